@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+
+#include "building/MeshGroups.h"
+#include "elevator/CarState.h"
+#include "elevator/Module1.h"
+#include "engine/Types.h"
+#include "engine/Vector3.h"
+#include "pacing/FrameLimiter.h"
+
+class Backend;
+class Camera;
+class CarMover;
+class Engine;
+class InputDevice;
+class Scene;
+class TextureFactory;
+class TickSource;
+class WindowSystem;
+
+// The 3D view's program: it owns every engine object, the mesh groups, KeepRunning and the
+// elevator fields, runs the start-up, the frame loop and the shutdown.
+class Form1 {
+ public:
+  Form1(Backend& backend, WindowSystem& windows, TickSource& ticks, Module1& module1);
+  ~Form1();
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  // The load event: start-up, frame loop, shutdown. Returns the program's exit status.
+  int Load();
+
+  Boolean KeepRunning = BoolFalse;
+  CarState Car;               // ElevatorEnable, ElevatorDirection, CurrentLocation
+  Vector3 CarPosition;        // the car group's whole position, read every frame
+  Integer StoreyIndex = 0;    // the storey index of the build
+
+  // For observers between frames (the headless runner, tests). Null before start-up.
+  Engine* GetEngine() { return engine_.get(); }
+  Scene* GetScene() { return scene_.get(); }
+  Camera* GetCamera() { return camera_.get(); }
+  const MeshGroups& Groups() const { return groups_; }
+
+ private:
+  void StartUp();
+  // One pass of the frame loop; false when the loop is left at the exit test.
+  bool RunFrame();
+  void Shutdown();
+
+  Backend& backend_;
+  WindowSystem& windows_;
+  Module1& module1_;
+  FrameLimiter limiter_;
+
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Camera> camera_;
+  std::unique_ptr<TextureFactory> textureFactory_;
+  std::unique_ptr<InputDevice> input_;
+  std::unique_ptr<CarMover> mover_;
+  MeshGroups groups_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Types.h"
+
+class PanelControls;
+
+// What the program needs of the window system. The Qt windows provide it for the real
+// program; the headless runner and the tests provide their own.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  virtual void ShowPanel() = 0;  // the control panel, not modal
+  virtual void ShowView() = 0;   // the 3D view, not modal, in front
+  // Draws one more progress line on the 3D view, below the previous one.
+  virtual void PrintLine(const std::string& text) = 0;
+  // Delivers every pending event of both windows, then returns.
+  virtual void ProcessEvents() = 0;
+  // Called, during ProcessEvents, when the user closes the 3D view.
+  virtual void SetViewCloseHandler(std::function<void()> handler) = 0;
+
+  virtual WindowHandle ViewHandle() = 0;
+  virtual std::string ProgramFolder() = 0;
+  virtual std::string ScreenshotPath() = 0;
+  virtual PanelControls& Panel() = 0;
+  // A failure that the program reports and survives (a screenshot it could not write).
+  virtual void ReportProblem(const std::string& message) = 0;
+};

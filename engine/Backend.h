@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/KeyboardState.h"
+#include "engine/TextureImage.h"
+#include "engine/Types.h"
+
+class Scene;
+class Camera;
+class TextureTable;
+
+// What the engine needs of a device: an OpenGL renderer in a window, or none at all.
+// Every failure is thrown as a RuntimeError that says what failed and why.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Whether a device to render with can be had.
+  virtual bool SelectDevice() = 0;
+  virtual void InitWindowed(WindowHandle window) = 0;
+  virtual void ClearFrame() = 0;
+  virtual void Render(const Scene& scene, const Camera& camera, const TextureTable& textures) = 0;
+  virtual void PresentFrame() = 0;
+  // Writes the view as a 24-bit BMP at `path`.
+  virtual void SaveScreenshot(const std::string& path) = 0;
+  // Reads the picture at `path`; throws a RuntimeError naming the file when it cannot.
+  virtual TextureImage LoadImage(const std::string& path) = 0;
+  virtual KeyboardState& Keyboard() = 0;
+};

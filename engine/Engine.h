@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextureTable.h"
+#include "engine/Types.h"
+
+class Scene;
+class Camera;
+
+// The engine root: device, window, frame and screenshot operations. It also holds what the
+// other engine objects share: the search folder, the loaded textures and the one scene and
+// camera that a frame renders.
+class Engine {
+ public:
+  explicit Engine(Backend& backend) : backend_(backend), globals_(textures_) {}
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Boolean SelectDevice();
+  void SetSearchFolder(const std::string& folder) { searchFolder_ = folder; }
+  Boolean InitWindowed(WindowHandle window, Boolean windowed, Long flags);
+  void SetEngineFlag(Boolean value) { engineFlag_ = value; }
+  void ClearFrame(Boolean unused);
+  void PresentFrame();
+  void SaveScreenshot(const std::string& path);
+
+  // A bare file name is looked for in the search folder; any other path is taken as it is.
+  std::string Resolve(const std::string& file) const;
+
+  Backend& GetBackend() { return backend_; }
+  TextureTable& Textures() { return textures_; }
+  EngineGlobals& Globals() { return globals_; }
+
+  void Attach(Scene* scene) { scene_ = scene; }
+  void Attach(Camera* camera) { camera_ = camera; }
+  void Detach(const Scene* scene) { if (scene_ == scene) scene_ = nullptr; }
+  void Detach(const Camera* camera) { if (camera_ == camera) camera_ = nullptr; }
+  const Camera* ActiveCamera() const { return camera_; }
+
+ private:
+  Backend& backend_;
+  TextureTable textures_;
+  EngineGlobals globals_;
+  std::string searchFolder_;
+  Boolean engineFlag_ = BoolFalse;
+  Scene* scene_ = nullptr;
+  Camera* camera_ = nullptr;
+};

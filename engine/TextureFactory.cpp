@@ -1,0 +1,9 @@
+#include "engine/TextureFactory.h"
+
+#include "engine/Engine.h"
+
+Long TextureFactory::LoadTexture(const std::string& file, const std::string& name, Long, Long,
+                                 Long, Long, Long) {
+  TextureImage image = engine_.GetBackend().LoadImage(engine_.Resolve(file));
+  return engine_.Textures().Add(name, file, std::move(image));
+}

@@ -1,0 +1,6 @@
+#include "engine/headless/HeadlessBackend.h"
+
+TextureImage HeadlessBackend::LoadImage(const std::string& path) {
+  images_.push_back(path);
+  return TextureImage{1, 1, {255, 255, 255, 255}};
+}
