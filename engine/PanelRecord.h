@@ -10,4 +10,7 @@ struct PanelRecord {
   float height = 0;    // walls only
   float altitude = 0;  // a wall's base altitude, or a floor's altitude
   float tileU = 0, tileV = 0;
+  // Rises with every panel added to any group, so the order of arrival survives the split
+  // into groups.
+  std::uint64_t sequence = 0;
 };
