@@ -1,0 +1,11 @@
+#include "building/Textures.h"
+
+#include <string>
+
+#include "building/MeshGroups.h"
+#include "engine/TextureFactory.h"
+
+void LoadTextures(TextureFactory& textures) {
+  for (const TextureFile& texture : kTextureTable)
+    textures.LoadTexture(std::string(texture.file), std::string(texture.name), -1, -1, 0, -1, -1);
+}
