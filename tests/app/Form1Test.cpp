@@ -1,0 +1,227 @@
+#include "app/Form1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/WindowSystem.h"
+#include "engine/Backend.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "panel/PanelControls.h"
+#include "tools/sim/VirtualClock.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// An engine device that writes every call it gets into the shared log.
+class RecordingBackend : public Backend {
+ public:
+  explicit RecordingBackend(Log& log) : log_(log) {}
+  bool SelectDevice() override {
+    log_.push_back("SelectDevice");
+    return deviceAvailable;
+  }
+  void InitWindowed(WindowHandle) override { log_.push_back("InitWindowed"); }
+  void ClearFrame() override { log_.push_back("ClearFrame"); }
+  void Render(const Scene&, const Camera&, const TextureTable&) override {
+    log_.push_back("Render");
+  }
+  void PresentFrame() override { log_.push_back("PresentFrame"); }
+  void SaveScreenshot(const std::string& path) override { log_.push_back("SaveScreenshot " + path); }
+  TextureImage LoadImage(const std::string& path) override {
+    log_.push_back("LoadImage " + path);
+    if (onLoadImage) onLoadImage();
+    return TextureImage{1, 1, {0, 0, 0, 255}};
+  }
+  KeyboardState& Keyboard() override { return keys; }
+
+  bool deviceAvailable = true;
+  std::function<void()> onLoadImage;
+  KeyboardState keys;
+
+ private:
+  Log& log_;
+};
+
+class RecordingPanel : public PanelControls {
+ public:
+  int Check1Value() override { return 1; }
+  void SetText1(const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+// The window system as a user would drive it: a close request waits, as a real one does,
+// until the program next processes its events.
+class RecordingWindows : public WindowSystem {
+ public:
+  explicit RecordingWindows(Log& log) : log_(log) {}
+  void ShowPanel() override { log_.push_back("ShowPanel"); }
+  void ShowView() override { log_.push_back("ShowView"); }
+  void PrintLine(const std::string& text) override {
+    log_.push_back("Print " + text);
+    if (onPrint) onPrint(text);
+  }
+  void ProcessEvents() override {
+    log_.push_back("ProcessEvents");
+    if (onEvents) onEvents(eventsProcessed);
+    ++eventsProcessed;
+    if (closePending && onClose_) {
+      closePending = false;
+      onClose_();
+    }
+  }
+  void SetViewCloseHandler(std::function<void()> handler) override { onClose_ = std::move(handler); }
+  WindowHandle ViewHandle() override { return this; }
+  std::string ProgramFolder() override { return "progdir"; }
+  std::string ScreenshotPath() override { return "shots/shot.bmp"; }
+  PanelControls& Panel() override { return panel; }
+  void ReportProblem(const std::string& message) override { log_.push_back("Problem " + message); }
+
+  bool closePending = false;
+  int eventsProcessed = 0;  // 0 is start-up's processing, then one per frame
+  std::function<void(int)> onEvents;
+  std::function<void(const std::string&)> onPrint;
+  RecordingPanel panel;
+
+ private:
+  Log& log_;
+  std::function<void()> onClose_;
+};
+
+class Form1Test : public ::testing::Test {
+ protected:
+  Log log;
+  RecordingBackend backend{log};
+  RecordingWindows windows{log};
+  VirtualClock clock{12345};
+  Module1 module1;
+
+  std::size_t IndexOf(const std::string& entry) const {
+    return std::size_t(std::find(log.begin(), log.end(), entry) - log.begin());
+  }
+  long Count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+  // Ends the loop by a close request delivered in the event step of frame `frame`.
+  void CloseAtFrame(int frame) {
+    windows.onEvents = [this, frame](int n) {
+      if (n == frame) windows.closePending = true;
+    };
+  }
+};
+
+TEST_F(Form1Test, DeviceRefusedEndsAfterTheTitleWithoutInitialisingAnything) {
+  backend.deviceAvailable = false;
+  Form1 form(backend, windows, clock, module1);
+  EXPECT_EQ(form.Load(), 0);
+  EXPECT_EQ(log, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice"}));
+}
+
+TEST_F(Form1Test, StartUpRunsInItsFixedOrder) {
+  CloseAtFrame(1);
+  Form1 form(backend, windows, clock, module1);
+  ASSERT_EQ(form.Load(), 0);
+
+  const Log head(log.begin(), log.begin() + 6);
+  EXPECT_EQ(head, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice",
+                       "ProcessEvents", "InitWindowed"}));
+  // Textures load after the device is initialised, from the program's folder, before the
+  // build prints its first progress line; the frame loop starts only after the build.
+  std::vector<std::size_t> loads;
+  for (std::size_t i = 0; i < log.size(); ++i)
+    if (log[i].rfind("LoadImage ", 0) == 0) loads.push_back(i);
+  ASSERT_EQ(loads.size(), 10u);
+  EXPECT_EQ(log[loads.front()], "LoadImage progdir/brick1.bmp");
+  EXPECT_EQ(log[loads.back()], "LoadImage progdir/text12.bmp");
+  EXPECT_LT(loads.back(), IndexOf("Print Processing Main Floor..."));
+  EXPECT_LT(IndexOf("Print Processing Floors 135 to 137"), IndexOf("ClearFrame"));
+}
+
+TEST_F(Form1Test, CameraStartsInTheLobbyLookingAlongMinusZ) {
+  Vector3 position;
+  Vector3 forward;
+  std::vector<std::string> names;
+  Form1* formPtr = nullptr;
+  windows.onEvents = [&](int n) {
+    if (n != 1) return;
+    position = formPtr->GetCamera()->GetPosition();
+    forward = formPtr->GetCamera()->Forward();
+    for (const auto& g : formPtr->GetScene()->Groups()) names.push_back(g->Name());
+    windows.closePending = true;
+  };
+  Form1 form(backend, windows, clock, module1);
+  formPtr = &form;
+  form.Load();
+  EXPECT_EQ(names, (std::vector<std::string>{"Mesh", "External", "Room", "Shafts", "Elevator1"}));
+  EXPECT_FLOAT_EQ(position.X, 0.0f);
+  EXPECT_FLOAT_EQ(position.Y, 10.0f);
+  EXPECT_FLOAT_EQ(position.Z, 90.0f);
+  EXPECT_NEAR(forward.X, 0.0f, 1e-6f);
+  EXPECT_NEAR(forward.Y, 0.0f, 1e-6f);
+  EXPECT_NEAR(forward.Z, -1.0f, 1e-6f);
+}
+
+TEST_F(Form1Test, EscapeHeldAtTheFirstFrameEndsBeforeAnythingIsDrawn) {
+  backend.keys.Press(1);
+  Form1 form(backend, windows, clock, module1);
+  EXPECT_EQ(form.Load(), 0);
+  EXPECT_EQ(Count("ClearFrame"), 0);
+  EXPECT_EQ(Count("PresentFrame"), 0);
+  EXPECT_EQ(form.GetEngine(), nullptr) << "the shutdown releases the engine";
+}
+
+TEST_F(Form1Test, EachFrameRunsItsStepsInOrder) {
+  backend.keys.Press(59);  // F1 held: the screenshot comes between the clear and the render
+  CloseAtFrame(3);
+  Form1 form(backend, windows, clock, module1);
+  form.Load();
+  const std::size_t first = IndexOf("ClearFrame");
+  const Log frame(log.begin() + long(first), log.begin() + long(first) + 5);
+  EXPECT_EQ(frame, (Log{"ClearFrame", "SaveScreenshot shots/shot.bmp", "Render", "PresentFrame",
+                        "ProcessEvents"}));
+  EXPECT_EQ(windows.panel.texts.size(), 3u) << "one status report a frame";
+}
+
+TEST_F(Form1Test, CloseRequestEndsTheLoopAfterThatFramesEventsWithNoFurtherFrame) {
+  CloseAtFrame(5);
+  Form1 form(backend, windows, clock, module1);
+  EXPECT_EQ(form.Load(), 0);
+  EXPECT_EQ(Count("PresentFrame"), 5);
+  EXPECT_EQ(log.back(), "ProcessEvents");
+}
+
+TEST_F(Form1Test, CloseRequestedBeforeTheDeviceIsReadyIsServedBeforeTheFirstFrame) {
+  // Closed while the windows first appear: start-up's one event processing delivers it.
+  windows.onPrint = [this](const std::string& text) {
+    if (text == "Ascentor 0.3 Alpha") windows.closePending = true;
+  };
+  Form1 form(backend, windows, clock, module1);
+  form.Load();
+  EXPECT_EQ(Count("PresentFrame"), 0);
+}
+
+TEST_F(Form1Test, CloseRequestedDuringTheBuildEndsTheProgramAfterOneFrame) {
+  windows.onPrint = [this](const std::string& text) {
+    if (text == "Processing Floors 40 to 79") windows.closePending = true;
+  };
+  CloseAtFrame(50);  // a backstop, so a lost request cannot keep the test running
+  Form1 form(backend, windows, clock, module1);
+  form.Load();
+  EXPECT_EQ(Count("PresentFrame"), 1);
+}
+
+TEST_F(Form1Test, FramesArePacedAtSixtyPerSecond) {
+  CloseAtFrame(61);
+  Form1 form(backend, windows, clock, module1);
+  const auto start = static_cast<std::uint32_t>(clock.GetTickCount());
+  form.Load();
+  // The first frame waits for nothing; each of the next 60 waits 17 ms, in 5 ms sleeps.
+  const auto elapsed = static_cast<std::uint32_t>(clock.GetTickCount()) - start;
+  EXPECT_EQ(elapsed, 60u * 20u);
+}
+
+}  // namespace
