@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// One line of a runner script: what the user does, and in which frame.
+//   <frame>[-<last>] keys <code>[,<code>...]   keys held in the polls of those frames
+//   <frame> go <slider position>               "Go" clicked with the slider there
+//   <frame> sync <0|1>                         the "Sync" box set
+//   <frame> close-panel                        the control panel closed
+//   <frame> close-view                         the 3D view closed
+// Frame 0 is start-up's one event processing; the loop's first pass is frame 1. Events other
+// than keys are delivered in their frame's event step, so the frame after sees them.
+struct ScriptEvent {
+  enum class Kind { Keys, Go, Sync, ClosePanel, CloseView };
+  Kind kind = Kind::CloseView;
+  std::int64_t first = 0;
+  std::int64_t last = 0;       // equals `first` except for a range of key frames
+  std::vector<int> codes;      // Keys: scan codes
+  int value = 0;               // Go: slider position; Sync: 0 or 1
+  int line = 0;                // where it was written, counting from 1
+};
+
+struct Script {
+  std::vector<ScriptEvent> events;  // in the order written
+};
+
+// The largest frame number a script may name.
+inline constexpr std::int64_t kMaxScriptFrame = 2'147'483'647;
+
+// A line that cannot be read. The message names the line.
+class ScriptError : public std::runtime_error {
+ public:
+  ScriptError(int line, const std::string& what);
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// Reads a whole script; the first malformed line throws, so nothing of a bad script runs.
+Script ParseScript(std::istream& in);
