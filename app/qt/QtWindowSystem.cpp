@@ -1,0 +1,66 @@
+#include "app/qt/QtWindowSystem.h"
+
+#include <iostream>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "app/qt/StopSignals.h"
+#include "app/qt/ViewWindow.h"
+#include "panel/qt/Form2.h"
+
+QtWindowSystem::QtWindowSystem(ViewWindow& view, Form2& panel) : view_(view), panel_(panel) {}
+
+QtWindowSystem::~QtWindowSystem() { view_.SetCloseHandler({}); }
+
+void QtWindowSystem::ShowPanel() { panel_.ShowPanel(); }
+
+void QtWindowSystem::ShowView() {
+  view_.ShowCentred();
+  view_.raise();
+  view_.requestActivate();
+}
+
+void QtWindowSystem::PrintLine(const std::string& text) {
+  view_.PrintLine(QString::fromStdString(text));
+}
+
+void QtWindowSystem::ProcessEvents() {
+  // Start-up processes events once before the engine takes the view; every later call comes
+  // after a presented frame, so from then on the view belongs to the engine.
+  if (processed_++ > 0) view_.HandOverToEngine();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (TakeStopRequest()) view_.RequestClose();
+}
+
+void QtWindowSystem::SetViewCloseHandler(std::function<void()> handler) {
+  view_.SetCloseHandler(std::move(handler));
+}
+
+WindowHandle QtWindowSystem::ViewHandle() { return static_cast<QWindow*>(&view_); }
+
+std::string QtWindowSystem::ProgramFolder() {
+  return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+std::string QtWindowSystem::ScreenshotPath() {
+#ifdef _WIN32
+  return "c:\\shot.bmp";
+#else
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  // Made afresh each time: the user may have removed it since the last screenshot.
+  QDir().mkpath(folder);
+  return QFile::encodeName(QDir(folder).filePath(QStringLiteral("shot.bmp"))).toStdString();
+#endif
+}
+
+PanelControls& QtWindowSystem::Panel() { return panel_; }
+
+void QtWindowSystem::ReportProblem(const std::string& message) {
+  std::cerr << "ascentor: " << message << std::endl;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/WindowSystem.h"
+
+class Form2;
+class ViewWindow;
+
+// The two Qt windows as the program's start-up and frame loop reach them.
+class QtWindowSystem : public WindowSystem {
+ public:
+  QtWindowSystem(ViewWindow& view, Form2& panel);
+  ~QtWindowSystem() override;
+
+  void ShowPanel() override;
+  void ShowView() override;
+  void PrintLine(const std::string& text) override;
+  void ProcessEvents() override;
+  void SetViewCloseHandler(std::function<void()> handler) override;
+  WindowHandle ViewHandle() override;
+  std::string ProgramFolder() override;
+  std::string ScreenshotPath() override;
+  PanelControls& Panel() override;
+  void ReportProblem(const std::string& message) override;
+
+ private:
+  ViewWindow& view_;
+  Form2& panel_;
+  long processed_ = 0;
+};

@@ -1,0 +1,123 @@
+#include "app/qt/ViewWindow.h"
+
+#include <QBackingStore>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+
+#include "engine/KeyboardState.h"
+
+#ifdef ASCENTOR_HAVE_GL
+#include "engine/gl/GlSurfaceFormat.h"
+#endif
+
+namespace {
+constexpr int kClientWidth = 696;
+constexpr int kClientHeight = 528;
+}  // namespace
+
+ViewWindow::ViewWindow() {
+  setTitle(QStringLiteral("Ascentor"));
+  // Raster and OpenGL on one window: the progress lines are painted before the engine's
+  // context takes the surface over.
+  setSurfaceType(QSurface::RasterGLSurface);
+#ifdef ASCENTOR_HAVE_GL
+  setFormat(ViewSurfaceFormat());
+#endif
+  resize(kClientWidth, kClientHeight);
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland"))
+    nativeKeys_ = NativeKeyCodes::Evdev;
+}
+
+ViewWindow::~ViewWindow() = default;
+
+void ViewWindow::ShowCentred() {
+  if (QScreen* where = screen()) {
+    // QRect::center() rounds towards the top-left by one pixel; centre by the sizes instead.
+    const QRect area = where->availableGeometry();
+    setPosition(area.x() + (area.width() - width()) / 2,
+                area.y() + (area.height() - height()) / 2);
+  }
+  show();
+}
+
+void ViewWindow::PrintLine(const QString& text) {
+  if (!store_) store_ = std::make_unique<QBackingStore>(this);
+  const QFont font = QGuiApplication::font();
+  const QFontMetrics metrics(font);
+  const QPalette palette = QGuiApplication::palette();
+  const QRect whole(QPoint(0, 0), size());
+
+  // A new or resized store has no picture yet: it starts as the bare window background.
+  const bool fresh = store_->size() != size();
+  if (fresh) store_->resize(size());
+  const QRect line(0, lines_ * metrics.lineSpacing(), width(), metrics.lineSpacing());
+  const QRegion region = fresh ? QRegion(whole) : QRegion(line);
+
+  store_->beginPaint(region);
+  {
+    QPainter painter(store_->paintDevice());
+    if (fresh) painter.fillRect(whole, palette.color(QPalette::Window));
+    painter.setFont(font);
+    painter.setPen(palette.color(QPalette::WindowText));
+    painter.drawText(line.x(), line.y() + metrics.ascent(), text);
+  }
+  store_->endPaint();
+  ++lines_;
+
+  if (isExposed() && !handedOver_) {
+    store_->flush(region);
+  } else {
+    unflushed_ = true;
+  }
+}
+
+void ViewWindow::RequestClose() {
+  // Without a platform window there is no close event to wait for.
+  if (handle()) {
+    close();
+  } else if (onClose_) {
+    onClose_();
+  }
+}
+
+void ViewWindow::closeEvent(QCloseEvent* event) {
+  if (onClose_) onClose_();
+  event->accept();
+}
+
+void ViewWindow::exposeEvent(QExposeEvent*) {
+  // Lines printed before the window first reached the screen are shown once it does; later
+  // exposures do not bring them back.
+  if (store_ && unflushed_ && isExposed() && !handedOver_) {
+    store_->flush(QRegion(QRect(QPoint(0, 0), store_->size())));
+    unflushed_ = false;
+  }
+}
+
+int ViewWindow::KeyCode(const QKeyEvent& event) const {
+  return ScanCodeFromKey(nativeKeys_, event.nativeScanCode(), event.key());
+}
+
+void ViewWindow::keyPressEvent(QKeyEvent* event) {
+  // The frame loop polls held keys; the repeats of a held key add nothing.
+  if (event->isAutoRepeat() || !keyboard_) return;
+  const int code = KeyCode(*event);
+  if (code >= 0) keyboard_->Press(code);
+}
+
+void ViewWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat() || !keyboard_) return;
+  const int code = KeyCode(*event);
+  if (code >= 0) keyboard_->Release(code);
+}
+
+void ViewWindow::focusOutEvent(QFocusEvent*) {
+  // The release of a key held while focus leaves goes to another window: drop them all now.
+  if (keyboard_) keyboard_->ReleaseAll();
+}

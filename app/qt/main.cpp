@@ -1,0 +1,93 @@
+// The Ascentor program: the two Qt windows around the 3D view's start-up and frame loop.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/Form1.h"
+#include "app/qt/QtWindowSystem.h"
+#include "app/qt/StopSignals.h"
+#include "app/qt/ViewWindow.h"
+#include "elevator/Module1.h"
+#include "pacing/SystemTickSource.h"
+#include "panel/qt/Form2.h"
+
+#ifdef ASCENTOR_HAVE_GL
+#include "engine/gl/GlBackend.h"
+using ProgramBackend = GlBackend;
+#else
+#include "engine/headless/HeadlessBackend.h"
+using ProgramBackend = HeadlessBackend;
+#endif
+
+namespace {
+
+// Qt ends the process with abort() on a fatal message (no display to connect to, for one).
+// The program ends with a message and status 1 instead, never by a signal.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "ascentor: %s\n", text.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  std::fprintf(stderr, "%s\n", text.constData());
+}
+
+void ShowRunTimeError(const std::string& message) {
+  std::fprintf(stderr, "ascentor: %s\n", message.c_str());
+  std::fflush(stderr);
+  QMessageBox::critical(nullptr, QStringLiteral("Ascentor"), QString::fromStdString(message));
+}
+
+// The keyboard lives in the backend, which goes before the view does: the view must stop
+// reaching it first.
+class KeyboardLink {
+ public:
+  KeyboardLink(ViewWindow& view, KeyboardState& keyboard) : view_(view) {
+    view_.SetKeyboard(&keyboard);
+  }
+  ~KeyboardLink() { view_.SetKeyboard(nullptr); }
+  KeyboardLink(const KeyboardLink&) = delete;
+  KeyboardLink& operator=(const KeyboardLink&) = delete;
+
+ private:
+  ViewWindow& view_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(OnQtMessage);
+  InstallStopSignals();
+
+  QApplication application(argc, argv);
+  // The program never enters Qt's event loop and ends by itself, not with its last window.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  Module1 module1;
+  ViewWindow view;
+  Form2 panel(module1);
+  std::string failure;
+  try {
+    // The backend's OpenGL objects refer to the view, so it is released before the view.
+    ProgramBackend backend;
+    KeyboardLink link(view, backend.Keyboard());
+    QtWindowSystem windows(view, panel);
+    SystemTickSource ticks;
+    Form1 form1(backend, windows, ticks, module1);
+    return form1.Load();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown error";
+  }
+  // Shown once every engine object is gone, so nothing else can fail meanwhile.
+  view.hide();
+  panel.hide();
+  ShowRunTimeError(failure);
+  return 1;
+}
