@@ -1,0 +1,168 @@
+#include <csignal>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/qt/QtWindowSystem.h"
+#include "app/qt/StopSignals.h"
+#include "app/qt/ViewWindow.h"
+#include "elevator/Module1.h"
+#include "engine/KeyboardState.h"
+#include "panel/qt/Form2.h"
+
+namespace {
+
+void SendKey(QWindow& window, QEvent::Type type, int key, bool autoRepeat = false) {
+  QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+  QCoreApplication::sendEvent(&window, &event);
+}
+
+}  // namespace
+
+class WindowSystemTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ViewIsCentredWithItsCaptionAndSize();
+  void KeysReachTheKeyboardStateWithoutRepeats();
+  void LosingFocusReleasesEveryKey();
+  void ClosingTheViewRunsTheHandlerAndCloses();
+  void StopSignalBecomesACloseRequest();
+  void EventProcessingDeliversDeferredDeletes();
+  void ScreenshotGoesIntoTheUsersPicturesFolder();
+};
+
+void WindowSystemTest::ViewIsCentredWithItsCaptionAndSize() {
+  ViewWindow view;
+  QCOMPARE(view.title(), QStringLiteral("Ascentor"));
+  QCOMPARE(view.surfaceType(), QSurface::RasterGLSurface);
+  view.ShowCentred();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QCOMPARE(view.size(), QSize(696, 528));
+  const QRect area = view.screen()->availableGeometry();
+  // Equal margins on both sides, to within the odd pixel of an odd difference.
+  const int left = view.x() - area.x();
+  const int right = area.right() - (view.x() + view.width() - 1);
+  const int top = view.y() - area.y();
+  const int bottom = area.bottom() - (view.y() + view.height() - 1);
+  QVERIFY2(left == right || left + 1 == right, qPrintable(QString("%1 %2").arg(left).arg(right)));
+  QVERIFY2(top == bottom || top + 1 == bottom, qPrintable(QString("%1 %2").arg(top).arg(bottom)));
+}
+
+void WindowSystemTest::KeysReachTheKeyboardStateWithoutRepeats() {
+  KeyboardState keys;
+  ViewWindow view;
+  view.SetKeyboard(&keys);
+
+  SendKey(view, QEvent::KeyPress, Qt::Key_Up);
+  SendKey(view, QEvent::KeyPress, Qt::Key_2);
+  QVERIFY(keys.IsHeld(200));
+  QVERIFY(keys.IsHeld(3));
+  // An auto-repeat pair must not let go of a key the user still holds.
+  SendKey(view, QEvent::KeyRelease, Qt::Key_Up, true);
+  SendKey(view, QEvent::KeyPress, Qt::Key_Up, true);
+  QVERIFY(keys.IsHeld(200));
+  SendKey(view, QEvent::KeyRelease, Qt::Key_Up);
+  QVERIFY(!keys.IsHeld(200));
+  QVERIFY(keys.IsHeld(3));
+  // Keys the program does not poll leave the state alone.
+  SendKey(view, QEvent::KeyPress, Qt::Key_A);
+  for (int code = 0; code < KeyboardState::kCodes; ++code)
+    if (code != 3 && code != 200) QVERIFY(!keys.IsHeld(code));
+}
+
+void WindowSystemTest::LosingFocusReleasesEveryKey() {
+  KeyboardState keys;
+  ViewWindow view;
+  view.SetKeyboard(&keys);
+  SendKey(view, QEvent::KeyPress, Qt::Key_Left);
+  SendKey(view, QEvent::KeyPress, Qt::Key_Home);
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(&view, &focusOut);
+  QVERIFY(!keys.Poll(203));
+  QVERIFY(!keys.Poll(199));
+}
+
+void WindowSystemTest::ClosingTheViewRunsTheHandlerAndCloses() {
+  Module1 module1;
+  ViewWindow view;
+  Form2 panel(module1);
+  QtWindowSystem windows(view, panel);
+  int closes = 0;
+  windows.SetViewCloseHandler([&] { ++closes; });
+  windows.ShowPanel();
+  windows.ShowView();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(panel.isVisible());
+  QCOMPARE(windows.ViewHandle(), static_cast<void*>(static_cast<QWindow*>(&view)));
+
+  QVERIFY(view.close());
+  QCOMPARE(closes, 1);
+  QVERIFY(!view.isVisible());
+  // The panel lives on without the view.
+  QVERIFY(panel.isVisible());
+}
+
+void WindowSystemTest::StopSignalBecomesACloseRequest() {
+  Module1 module1;
+  ViewWindow view;
+  Form2 panel(module1);
+  QtWindowSystem windows(view, panel);
+  int closes = 0;
+  windows.SetViewCloseHandler([&] { ++closes; });
+  windows.ShowView();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+  InstallStopSignals();
+  std::raise(SIGTERM);
+  QCOMPARE(closes, 0);  // nothing happens inside the signal handler
+  windows.ProcessEvents();
+  QCOMPARE(closes, 1);
+  QVERIFY(!view.isVisible());
+  windows.ProcessEvents();
+  QCOMPARE(closes, 1);  // one signal, one request
+}
+
+void WindowSystemTest::EventProcessingDeliversDeferredDeletes() {
+  Module1 module1;
+  ViewWindow view;
+  Form2 panel(module1);
+  QtWindowSystem windows(view, panel);
+  bool deleted = false;
+  auto* doomed = new QObject;
+  connect(doomed, &QObject::destroyed, [&] { deleted = true; });
+  doomed->deleteLater();
+  windows.ProcessEvents();
+  QVERIFY(deleted);
+}
+
+void WindowSystemTest::ScreenshotGoesIntoTheUsersPicturesFolder() {
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+
+  Module1 module1;
+  ViewWindow view;
+  Form2 panel(module1);
+  QtWindowSystem windows(view, panel);
+  const QString path = QString::fromStdString(windows.ScreenshotPath());
+
+  qputenv("HOME", oldHome);
+  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
+
+  const QFileInfo shot(path);
+  QCOMPARE(shot.fileName(), QStringLiteral("shot.bmp"));
+  QCOMPARE(shot.absolutePath(), home.path() + QStringLiteral("/Pictures"));
+  QVERIFY2(QFileInfo(shot.absolutePath()).isDir(), qPrintable(path));
+}
+
+QTEST_MAIN(WindowSystemTest)
+#include "WindowSystemTest.moc"

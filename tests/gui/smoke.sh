@@ -1,0 +1,91 @@
+#!/bin/bash
+# Runs the ascentor program on the X server of xvfb-run and checks one way of using it.
+# usage: smoke.sh escape|close-view|close-panel|signal <ascentor> <close_request>
+set -u
+scenario=$1 program=$2 close_request=$3
+
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_PICTURES_DIR=$work/Pictures
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The first visible window whose title is exactly $1, waiting up to a minute for it.
+window_named() {
+  local id
+  for _ in $(seq 600); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to a minute for the program to end and gives its exit status.
+exit_status() {
+  for _ in $(seq 600); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program is still running"
+  wait "$pid"
+}
+
+client_geometry() {  # "x y width height" of the window's client area
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                          /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+is_mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
+"$program" >"$work/out" 2>&1 &
+pid=$!
+
+view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
+panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
+
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+read -r vx vy vw vh < <(client_geometry "$view")
+[ "$vw x $vh" = "696 x 528" ] || fail "view client area is $vw x $vh"
+[ $((vx * 2 + vw)) -le "$screen_w" ] && [ $((vx * 2 + vw + 1)) -ge "$screen_w" ] ||
+  fail "view not centred across: left $vx on a screen $screen_w wide"
+[ $((vy * 2 + vh)) -le "$screen_h" ] && [ $((vy * 2 + vh + 1)) -ge "$screen_h" ] ||
+  fail "view not centred down: top $vy on a screen $screen_h high"
+read -r _ _ pw ph < <(client_geometry "$panel")
+[ "$pw x $ph" = "312 x 213" ] || fail "panel client area is $pw x $ph"
+
+press_escape() {
+  xdotool windowfocus --sync "$view" 2>/dev/null || xdotool windowfocus "$view"
+  xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+}
+
+case $scenario in
+  escape)
+    press_escape
+    ;;
+  close-view)
+    "$close_request" "$view" || fail "could not send the close request"
+    ;;
+  close-panel)
+    "$close_request" "$panel" || fail "could not send the close request"
+    for _ in $(seq 100); do is_mapped "$panel" || break; sleep 0.1; done
+    is_mapped "$panel" && fail "the panel is still on screen"
+    sleep 3
+    kill -0 "$pid" 2>/dev/null || fail "the program ended with the panel"
+    is_mapped "$panel" && fail "the panel came back"
+    is_mapped "$view" || fail "the view went away with the panel"
+    press_escape
+    ;;
+  signal)
+    kill -TERM "$pid"
+    ;;
+  *) fail "unknown scenario $scenario" ;;
+esac
+
+exit_status
+status=$?
+[ "$status" -eq 0 ] || { cat "$work/out"; fail "exit status $status"; }
+echo "PASS: $scenario"
