@@ -1,0 +1,147 @@
+#include "app/KeyControls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/WindowSystem.h"
+#include "elevator/MoveCar.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/InputDevice.h"
+#include "engine/MeshGroup.h"
+#include "engine/ScreenshotError.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "panel/PanelControls.h"
+
+namespace {
+
+class FakePanel : public PanelControls {
+ public:
+  int Check1Value() override { return 1; }
+  void SetText1(const std::string&) override {}
+};
+
+class FakeWindows : public WindowSystem {
+ public:
+  void ShowPanel() override {}
+  void ShowView() override {}
+  void PrintLine(const std::string&) override {}
+  void ProcessEvents() override {}
+  void SetViewCloseHandler(std::function<void()>) override {}
+  WindowHandle ViewHandle() override { return nullptr; }
+  std::string ProgramFolder() override { return "."; }
+  std::string ScreenshotPath() override { return "shot.bmp"; }
+  PanelControls& Panel() override { return panel; }
+  void ReportProblem(const std::string& message) override { problems.push_back(message); }
+  FakePanel panel;
+  std::vector<std::string> problems;
+};
+
+// A disk that refuses the screenshot.
+class FullDiskBackend : public HeadlessBackend {
+ public:
+  void SaveScreenshot(const std::string& path) override {
+    throw ScreenshotError("cannot write " + path);
+  }
+};
+
+class Keys : public testing::Test {
+ protected:
+  explicit Keys(HeadlessBackend* backend = nullptr)
+      : backend_(backend ? *backend : own_), engine(backend_), camera(engine), input(engine) {
+    camera.SetPosition(0.0f, 10.0f, 90.0f);
+    camera.LookAt(0.0f, 10.0f, -90.0f);
+  }
+  void Hold(std::initializer_list<int> codes) {
+    for (int code : codes) backend_.Keyboard().Press(code);
+  }
+  void Frame() { HandleKeys(input, camera, engine, car, windows); }
+
+  HeadlessBackend own_;
+  HeadlessBackend& backend_;
+  Engine engine;
+  Camera camera;
+  InputDevice input;
+  CarState car;
+  FakeWindows windows;
+};
+
+struct Pair {
+  int key;
+  int opposite;
+};
+
+class OppositeKeys : public Keys, public testing::WithParamInterface<Pair> {};
+
+TEST_P(OppositeKeys, CancelEachOther) {
+  const Vector3 start = camera.GetPosition();
+  Hold({GetParam().key});
+  Frame();
+  const bool moved = camera.GetPosition().Y != start.Y || camera.GetPosition().Z != start.Z ||
+                     camera.Yaw() != 0.0 || camera.Pitch() != 0.0;
+  EXPECT_TRUE(moved) << "the key alone does nothing";
+
+  camera.SetPosition(start.X, start.Y, start.Z);
+  camera.LookAt(0.0f, 10.0f, -90.0f);
+  Hold({GetParam().opposite});  // both held now
+  Frame();
+  EXPECT_FLOAT_EQ(camera.GetPosition().X, start.X);
+  EXPECT_FLOAT_EQ(camera.GetPosition().Y, start.Y);
+  EXPECT_FLOAT_EQ(camera.GetPosition().Z, start.Z);
+  EXPECT_DOUBLE_EQ(camera.Yaw(), 0.0);
+  EXPECT_DOUBLE_EQ(camera.Pitch(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OppositeKeys,
+                         testing::Values(Pair{200, 208}, Pair{205, 203}, Pair{201, 209},
+                                         Pair{199, 207}));
+
+TEST_F(Keys, DirectionKeysSetTheDirectionAndTwoWins) {
+  Hold({2});
+  Frame();
+  EXPECT_EQ(car.ElevatorDirection, 1);
+  Hold({3});
+  Frame();
+  EXPECT_EQ(car.ElevatorDirection, -1);  // 2 is tested after 1
+  backend_.Keyboard().ReleaseAll();
+  Frame();
+  EXPECT_EQ(car.ElevatorDirection, -1);  // stays after the release
+}
+
+TEST_F(Keys, HomeWithSyncRisesOnePlusTheCarsMove) {
+  MeshGroup carGroup("Elevator1");
+  CarMover mover(carGroup, camera, windows.panel);
+  Hold({199});
+  Frame();
+  mover.MoveCar(2.95f);  // the motion stage of the same frame
+  EXPECT_EQ(camera.GetPosition().Y, 10.0f + 1.0f + 2.95f);
+  EXPECT_EQ(carGroup.GetPosition().Y, 2.95f);
+}
+
+TEST_F(Keys, F1WritesAScreenshotEveryFrameItIsHeld) {
+  Hold({59});
+  Frame();
+  Frame();
+  EXPECT_EQ(backend_.Screenshots(), (std::vector<std::string>{"shot.bmp", "shot.bmp"}));
+  EXPECT_TRUE(windows.problems.empty());
+}
+
+class FailingScreenshot : public Keys {
+ protected:
+  FailingScreenshot() : Keys(&failing_) {}
+  static FullDiskBackend failing_;
+};
+FullDiskBackend FailingScreenshot::failing_;
+
+TEST_F(FailingScreenshot, IsReportedAndTheProgramGoesOn) {
+  Hold({59, 2});
+  EXPECT_NO_THROW(Frame());
+  EXPECT_NO_THROW(Frame());
+  ASSERT_EQ(windows.problems.size(), 2u);
+  EXPECT_NE(windows.problems[0].find("shot.bmp"), std::string::npos);
+  EXPECT_EQ(car.ElevatorDirection, 1);  // the keys before F1 still acted
+}
+
+}  // namespace
