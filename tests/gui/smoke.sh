@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runs the ascentor program on the X server of xvfb-run and checks one way of using it.
-# usage: smoke.sh escape|close-view|close-panel|signal <ascentor> <close_request>
+# usage: smoke.sh escape|close-view|close-panel|signal|missing-textures <ascentor> <close_request>
 set -u
 scenario=$1 program=$2 close_request=$3
 
@@ -10,7 +10,11 @@ export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_PICTURES_DIR=$work/Pictures
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- the program's output:"; cat "$work/out" 2>/dev/null
+  exit 1
+}
 
 # The first visible window whose title is exactly $1, waiting up to a minute for it.
 window_named() {
@@ -41,6 +45,23 @@ client_geometry() {  # "x y width height" of the window's client area
 
 is_mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
+pid=
+if [ "$scenario" = missing-textures ]; then
+  # Alone in a folder without its pictures, the program must fail with a message, not a signal.
+  mkdir "$work/bin" && cp "$program" "$work/bin/" || fail "cannot copy the program"
+  "$work/bin/$(basename "$program")" >"$work/out" 2>&1 &
+  pid=$!
+  box=$(window_named "Ascentor") || fail "no message box"
+  xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+  xdotool key Return
+  exit_status
+  status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status"
+  grep -q '^ascentor: .*brick1.bmp' "$work/out" || fail "no message on stderr"
+  echo "PASS: $scenario"
+  exit 0
+fi
+
 "$program" >"$work/out" 2>&1 &
 pid=$!
 
@@ -64,6 +85,11 @@ press_escape() {
 
 case $scenario in
   escape)
+    # F1 goes through the keyboard's own codes into the user's pictures folder.
+    xdotool windowfocus --sync "$view" 2>/dev/null || xdotool windowfocus "$view"
+    xdotool keydown F1; sleep 0.3; xdotool keyup F1
+    for _ in $(seq 300); do [ -s "$HOME/Pictures/shot.bmp" ] && break; sleep 0.1; done
+    [ "$(head -c 2 "$HOME/Pictures/shot.bmp" 2>/dev/null)" = BM ] || fail "no screenshot written"
     press_escape
     ;;
   close-view)
