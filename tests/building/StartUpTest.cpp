@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Form1.h"
+#include "building/Textures.h"
+#include "elevator/Module1.h"
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "tools/sim/HeadlessWindows.h"
+#include "tools/sim/VirtualClock.h"
+
+namespace {
+
+// Through the real start-up: the textures are all loaded, in table order, before the build
+// prints its first line.
+TEST(StartUpTextures, AllTenLoadedBeforeTheFirstProgressLine) {
+  HeadlessBackend backend;
+  HeadlessWindows windows;
+  VirtualClock clock;
+  Module1 module1;
+  Form1 form(backend, windows, clock, module1);
+  std::vector<std::string> namesAtFirstLine;
+  bool seen = false;
+  windows.SetPrintHook([&](const std::string& text) {
+    if (text != "Processing Main Floor...") return;
+    seen = true;
+    for (const auto& entry : form.GetEngine()->Textures().Entries())
+      namesAtFirstLine.push_back(entry.name + "|" + entry.file);
+  });
+  windows.SetEventHook([&](long) { windows.CloseView(); });
+  form.Load();
+
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(namesAtFirstLine.size(), kTextureTable.size());
+  for (std::size_t i = 0; i < kTextureTable.size(); ++i) {
+    EXPECT_EQ(namesAtFirstLine[i],
+              std::string(kTextureTable[i].name) + "|" + std::string(kTextureTable[i].file));
+    // Each picture is asked for by its bare name in the program's folder.
+    EXPECT_EQ(backend.ImagesRequested().at(i), "./" + std::string(kTextureTable[i].file));
+  }
+  EXPECT_EQ(windows.Printed().front(), "Ascentor 0.3 Alpha");
+  EXPECT_EQ(windows.Printed().back(), "Processing Floors 135 to 137");
+}
+
+}  // namespace
