@@ -101,30 +101,41 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   Simulation sim(std::move(script), options.frames);
   BlockWriter writer(out);
-  std::string last;
+  // --quiet keeps the last frame's values and formats them once, at the end.
+  struct Last {
+    std::int64_t frame = 0;
+    std::string report;
+    float carY = 0;
+    Vector3 camera;
+  } last;
   sim.OnFrameEnd([&](std::int64_t frame) {
     Form1& form = sim.Form();
     const std::string& report = sim.Windows().HeadlessPanelControls().Text1();
     const float carY = form.Groups().Elevator1->GetPosition().Y;
     const Vector3 camera = form.GetCamera()->GetPosition();
     if (options.quiet) {
-      last.clear();
-      AppendFrameLine(last, frame, report, carY, camera);
+      last.frame = frame;
+      last.report = report;
+      last.carY = carY;
+      last.camera = camera;
     } else {
       AppendFrameLine(writer.Buffer(), frame, report, carY, camera);
       writer.MaybeFlush();
     }
   });
+  const auto finish = [&] {
+    if (options.quiet && last.frame > 0)
+      AppendFrameLine(writer.Buffer(), last.frame, last.report, last.carY, last.camera);
+    writer.Flush();
+  };
   // A run-time error ends the run as it ends the program; what was printed before it stays.
   int status = 0;
   try {
     status = sim.Run();
   } catch (...) {
-    writer.Buffer() += last;
-    writer.Flush();
+    finish();
     throw;
   }
-  writer.Buffer() += last;
-  writer.Flush();
+  finish();
   return status;
 }
