@@ -37,6 +37,7 @@ struct TripCase {
   // Braking ends (speed 0): the frame and, roughly, the car's height after it.
   std::int64_t brakeEndFrame;  // 0: not checked
   std::optional<Single> brakeEndHeight;
+  double brakeEndTolerance;
   // Arrival: the frame and, roughly, its start height.
   std::int64_t arrivalFrame;
   Single arrivalStart;
@@ -70,7 +71,7 @@ TEST_P(Trip, BrakesAndArrivesAsDocumented) {
     EXPECT_EQ(brakeEnd, c.brakeEndFrame);
   }
   if (c.brakeEndHeight) {
-    EXPECT_NEAR(TripFrame(run, brakeEnd).carY, *c.brakeEndHeight, 0.25);
+    EXPECT_NEAR(TripFrame(run, brakeEnd).carY, *c.brakeEndHeight, c.brakeEndTolerance);
   }
 
   const std::int64_t arrival = ArrivalFrame(run);
@@ -86,11 +87,11 @@ TEST_P(Trip, BrakesAndArrivesAsDocumented) {
 INSTANTIATE_TEST_SUITE_P(
     Figures, Trip,
     testing::Values(
-        TripCase{"Storey10FromLobby", 0.0f, 10, 200, 92, 181.5f, 240.0f, 151, 281.0f, 180, 275.2f},
-        TripCase{"Storey2FromLobby", 0.0f, 2, 90, 38, 33.3f, 40.0f, 75, 75.8f, 79, 75.2f},
-        TripCase{"Storey137FromLobby", 0.0f, 137, 1250, 0, {}, {}, 0, {}, 1235, 3450.2f},
-        TripCase{"LobbyFromStorey137", 3450.0f, 1, 1230, 0, 109.5f, 0.0f, 0, {}, 1219, 0.2f},
-        TripCase{"OneUpFromStorey2", 75.0f, 3, 60, 0, 82.65f, {}, 0, 96.85f, 50, 99.85f}),
+        TripCase{"Storey10FromLobby", 0.0f, 10, 200, 92, 181.5f, 240.0f, 151, 281.0f, 0.25, 180, 275.2f},
+        TripCase{"Storey2FromLobby", 0.0f, 2, 90, 38, 33.3f, 40.0f, 75, 75.8f, 0.01, 79, 75.2f},
+        TripCase{"Storey137FromLobby", 0.0f, 137, 1250, 0, {}, {}, 0, {}, 0, 1235, 3450.2f},
+        TripCase{"LobbyFromStorey137", 3450.0f, 1, 1230, 0, 109.5f, 0.0f, 0, {}, 0, 1219, 0.2f},
+        TripCase{"OneUpFromStorey2", 75.0f, 3, 60, 0, 82.65f, {}, 0, 96.85f, 0.01, 50, 99.85f}),
     [](const testing::TestParamInfo<TripCase>& info) { return std::string(info.param.name); });
 
 TEST(UpRun, FirstFramesRampToTopSpeed) {
@@ -169,6 +170,24 @@ TEST(RequestChangedDuringRun, BrakesForTheOldTargetThenGoesDown) {
   // "About 275.2": with the creep's 0.2 summed into every frame of the down trip the exact
   // float sums give 275.237.
   EXPECT_NEAR(TripFrame(run, arrival).start, 275.237f, 1e-3);
+}
+
+TEST(RequestWhileCreeping, StartsATripAtOnceWithTheLevelingStillArmed) {
+  // Storey 2 from the lobby creeps down from trip frame 76 to 78; storey 10 is requested in
+  // trip frame 76's event step.
+  const auto run = RunScenario("2 go 2\n78 go 10\n", 300);
+  ASSERT_EQ(TripFrame(run, 76).car.ElevatorDirection, 0);
+  ASSERT_EQ(TripFrame(run, 76).state.LevelingActive, -1);
+  const FrameRecord& next = TripFrame(run, 77);
+  EXPECT_EQ(next.car.ElevatorDirection, 1);
+  EXPECT_EQ(next.state.LevelingActive, -1);
+  EXPECT_EQ(next.state.GotoFloor, 10);
+  // The creep now pulls up, toward the new target: +0.2 on top of the run's first move of 0.
+  EXPECT_NEAR(next.carY - TripFrame(run, 76).carY, 0.2f, 1e-4);
+  const std::int64_t arrival = ArrivalFrame(run);
+  ASSERT_GT(arrival, 77);
+  EXPECT_GT(TripFrame(run, arrival).start, 274.7f);
+  EXPECT_LT(TripFrame(run, arrival).start, 275.3f);
 }
 
 TEST(DirectionKeys, KeyOneRunsUpUntilKeyTwoBrakesWithoutLeveling) {
