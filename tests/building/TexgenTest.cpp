@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "building/Textures.h"
 
@@ -31,9 +32,10 @@ bool PowerOfTwoInRange(int n) { return n >= 256 && n <= 512 && (n & (n - 1)) == 
 class Texgen : public testing::Test {
  protected:
   void SetUp() override {
+    // One folder per test and process: ctest may run these side by side.
     root_ = fs::temp_directory_path() /
-            ("ascentor-texgen-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + std::to_string(std::rand()));
+            ("ascentor-texgen-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
   }
   void TearDown() override { fs::remove_all(root_); }
