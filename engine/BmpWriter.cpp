@@ -1,0 +1,66 @@
+#include "engine/BmpWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/ScreenshotError.h"
+
+namespace {
+void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+  out[at] = std::uint8_t(v);
+  out[at + 1] = std::uint8_t(v >> 8);
+}
+void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+  Put16(out, at, v & 0xFFFF);
+  Put16(out, at + 2, v >> 16);
+}
+}  // namespace
+
+std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::uint8_t* rgbTopDown) {
+  if (width <= 0 || height <= 0) return {};
+  constexpr std::size_t kHeader = 14 + 40;
+  const std::size_t rowBytes = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+  const std::size_t imageBytes = rowBytes * std::size_t(height);
+  std::vector<std::uint8_t> out(kHeader + imageBytes, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 2, std::uint32_t(out.size()));
+  Put32(out, 10, kHeader);
+  Put32(out, 14, 40);
+  Put32(out, 18, std::uint32_t(width));
+  Put32(out, 22, std::uint32_t(height));
+  Put16(out, 26, 1);
+  Put16(out, 28, 24);
+  Put32(out, 34, std::uint32_t(imageBytes));
+  Put32(out, 38, 2835);  // 72 dpi
+  Put32(out, 42, 2835);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* src = rgbTopDown + std::size_t(height - 1 - y) * std::size_t(width) * 3;
+    std::uint8_t* dst = out.data() + kHeader + std::size_t(y) * rowBytes;
+    for (int x = 0; x < width; ++x) {
+      dst[x * 3] = src[x * 3 + 2];
+      dst[x * 3 + 1] = src[x * 3 + 1];
+      dst[x * 3 + 2] = src[x * 3];
+    }
+  }
+  return out;
+}
+
+void WriteBmp24(const std::string& path, int width, int height, const std::uint8_t* rgbTopDown) {
+  const std::vector<std::uint8_t> bytes = EncodeBmp24(width, height, rgbTopDown);
+  auto fail = [&](int error) {
+    throw ScreenshotError("cannot write screenshot \"" + path + "\": " + std::strerror(error));
+  };
+  if (bytes.empty()) throw ScreenshotError("cannot write screenshot \"" + path + "\": the view is empty");
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) fail(errno ? errno : EIO);
+  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+  const int writeError = errno;
+  const bool flushed = std::fflush(file) == 0;
+  const int flushError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written != bytes.size()) fail(writeError ? writeError : EIO);
+  if (!flushed || !closed) fail(flushError ? flushError : (errno ? errno : EIO));
+}

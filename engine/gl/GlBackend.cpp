@@ -1,0 +1,425 @@
+#include "engine/gl/GlBackend.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QWindow>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <numeric>
+
+#include "engine/BmpWriter.h"
+#include "engine/Camera.h"
+#include "engine/RuntimeError.h"
+#include "engine/Scene.h"
+#include "engine/TextureTable.h"
+#include "engine/gl/GlSurfaceFormat.h"
+#include "engine/gl/ImageLoader.h"
+#include "engine/gl/Mipmaps.h"
+#include "engine/gl/PanelGeometry.h"
+
+namespace {
+// The eye stands a few units from the walls it walks past; a nearer near plane only wastes
+// depth precision over the tower's height.
+constexpr double kNearDistance = 1.0;
+constexpr float kClearColour[3] = {0.55f, 0.70f, 0.85f};
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 texCoord;
+uniform mat4 viewProj;
+uniform vec3 offset;
+out vec2 uv;
+void main() {
+  uv = texCoord;
+  gl_Position = viewProj * vec4(position + offset, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D picture;
+out vec4 colour;
+void main() {
+  colour = vec4(texture(picture, uv).rgb, 1.0);
+}
+)";
+
+std::string VersionText(const QSurfaceFormat& f) {
+  std::string profile = f.profile() == QSurfaceFormat::CoreProfile            ? "core"
+                        : f.profile() == QSurfaceFormat::CompatibilityProfile ? "compatibility"
+                                                                              : "no profile";
+  return std::to_string(f.majorVersion()) + "." + std::to_string(f.minorVersion()) + " " + profile;
+}
+
+bool AtLeast33Core(const QSurfaceFormat& f) {
+  return (f.majorVersion() > 3 || (f.majorVersion() == 3 && f.minorVersion() >= 3)) &&
+         f.profile() == QSurfaceFormat::CoreProfile;
+}
+
+void SetupPanelAttributes(QOpenGLFunctions_3_3_Core* gl) {
+  gl->glEnableVertexAttribArray(0);
+  gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PanelVertex),
+                            reinterpret_cast<const void*>(offsetof(PanelVertex, x)));
+  gl->glEnableVertexAttribArray(1);
+  gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PanelVertex),
+                            reinterpret_cast<const void*>(offsetof(PanelVertex, u)));
+}
+}  // namespace
+
+GlBackend::GlBackend() = default;
+
+// The context takes every buffer, texture and program with it.
+GlBackend::~GlBackend() = default;
+
+bool GlBackend::SelectDevice() {
+  if (!QGuiApplication::instance())
+    throw RuntimeError("cannot select the OpenGL device: the window system is not running");
+  QOffscreenSurface surface;
+  surface.setFormat(ViewSurfaceFormat());
+  surface.create();
+  QOpenGLContext probe;
+  probe.setFormat(ViewSurfaceFormat());
+  if (!probe.create())
+    throw RuntimeError("no OpenGL 3.3 core context can be created on this display");
+  if (!AtLeast33Core(probe.format()))
+    throw RuntimeError("the display offers OpenGL " + VersionText(probe.format()) +
+                       ", but OpenGL 3.3 core is needed");
+  if (!surface.isValid() || !probe.makeCurrent(&surface))
+    throw RuntimeError("an OpenGL 3.3 core context was created but cannot be made current");
+  probe.doneCurrent();
+  return true;
+}
+
+void GlBackend::InitWindowed(WindowHandle handle) {
+  window_ = static_cast<QWindow*>(handle);
+  if (!window_) throw RuntimeError("cannot start OpenGL: no window was given for the 3D view");
+  if (!window_->supportsOpenGL())
+    throw RuntimeError("cannot start OpenGL: the 3D view's window was not made for OpenGL");
+  if (!window_->handle()) window_->create();
+  context_ = std::make_unique<QOpenGLContext>();
+  context_->setFormat(ViewSurfaceFormat());
+  if (!context_->create())
+    throw RuntimeError("cannot create an OpenGL 3.3 core context for the 3D view");
+  if (!AtLeast33Core(context_->format()))
+    throw RuntimeError("the 3D view's OpenGL context is " + VersionText(context_->format()) +
+                       ", but OpenGL 3.3 core is needed");
+  MakeCurrent();
+  gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context_.get());
+  if (!gl_ || !gl_->initializeOpenGLFunctions())
+    throw RuntimeError("the OpenGL context lacks the OpenGL 3.3 core functions");
+  CheckFramebuffer();
+  LoadShaders();
+  gl_->glGenVertexArrays(1, &vao_);
+  gl_->glGenBuffers(1, &vbo_);
+  if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+    throw RuntimeError("OpenGL error " + std::to_string(error) + " while setting up the 3D view");
+}
+
+void GlBackend::MakeCurrent() {
+  if (!context_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
+  if (!context_->makeCurrent(window_))
+    throw RuntimeError("cannot make the OpenGL context current on the 3D view");
+}
+
+void GlBackend::CheckFramebuffer() {
+  const GLenum status = gl_->glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    throw RuntimeError("the 3D view's framebuffer is not usable (status " + std::to_string(status) +
+                       ")");
+}
+
+void GlBackend::LoadShaders() {
+  auto compile = [&](GLenum type, const char* source, const char* what) {
+    const GLuint shader = gl_->glCreateShader(type);
+    gl_->glShaderSource(shader, 1, &source, nullptr);
+    gl_->glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    gl_->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+      char log[2048] = {};
+      gl_->glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+      gl_->glDeleteShader(shader);
+      throw RuntimeError(std::string("the ") + what + " shader does not compile: " + log);
+    }
+    return shader;
+  };
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
+  program_ = gl_->glCreateProgram();
+  gl_->glAttachShader(program_, vs);
+  gl_->glAttachShader(program_, fs);
+  gl_->glLinkProgram(program_);
+  gl_->glDeleteShader(vs);
+  gl_->glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  gl_->glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[2048] = {};
+    gl_->glGetProgramInfoLog(program_, sizeof log - 1, nullptr, log);
+    throw RuntimeError(std::string("the panel shaders do not link: ") + log);
+  }
+  viewProjLocation_ = gl_->glGetUniformLocation(program_, "viewProj");
+  offsetLocation_ = gl_->glGetUniformLocation(program_, "offset");
+  samplerLocation_ = gl_->glGetUniformLocation(program_, "picture");
+}
+
+void GlBackend::ClearFrame() {
+  MakeCurrent();
+  const qreal ratio = window_->devicePixelRatio();
+  viewWidth_ = std::max(1, int(window_->width() * ratio + 0.5));
+  viewHeight_ = std::max(1, int(window_->height() * ratio + 0.5));
+  gl_->glViewport(0, 0, viewWidth_, viewHeight_);
+  gl_->glDepthMask(GL_TRUE);
+  gl_->glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1.0f);
+  gl_->glClearDepth(1.0);
+  gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::EnsureTextures(const TextureTable& textures) {
+  const auto& entries = textures.Entries();
+  if (textures_.size() < entries.size()) textures_.resize(entries.size());
+  GLint maxSize = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TextureImage& image = entries[i].image;
+    UploadedTexture& up = textures_[i];
+    if (up.name && up.data == image.rgba.data() && up.width == image.width &&
+        up.height == image.height)
+      continue;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
+      throw RuntimeError("texture \"" + entries[i].name + "\" has no picture to upload");
+    if (!maxSize) gl_->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (image.width > maxSize || image.height > maxSize)
+      throw RuntimeError("texture \"" + entries[i].name + "\" is " + std::to_string(image.width) +
+                         " x " + std::to_string(image.height) + ", larger than OpenGL's limit of " +
+                         std::to_string(maxSize));
+    // OpenGL's first row is the bottom one: flip so that v = 0 is the picture's foot.
+    TextureImage flipped;
+    flipped.width = image.width;
+    flipped.height = image.height;
+    flipped.rgba.resize(image.rgba.size());
+    const std::size_t row = std::size_t(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(flipped.rgba.data() + std::size_t(y) * row,
+                  image.rgba.data() + std::size_t(image.height - 1 - y) * row, row);
+    // The chain is built here rather than by glGenerateMipmap, which a software rasteriser
+    // runs slowly.
+    const std::vector<TextureImage> chain = BuildMipmapChain(flipped);
+    if (!up.name) gl_->glGenTextures(1, &up.name);
+    gl_->glBindTexture(GL_TEXTURE_2D, up.name);
+    gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t level = 0; level < chain.size(); ++level)
+      gl_->glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, chain[level].width,
+                        chain[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, chain[level].rgba.data());
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(chain.size()) - 1);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+      throw RuntimeError("OpenGL error " + std::to_string(error) + " while uploading texture \"" +
+                         entries[i].name + "\"");
+    up.data = image.rgba.data();
+    up.width = image.width;
+    up.height = image.height;
+  }
+}
+
+void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures) {
+  const auto& groups = scene.Groups();
+  bool same = builtCounts_.size() == groups.size();
+  for (std::size_t g = 0; same && g < groups.size(); ++g)
+    same = builtCounts_[g] == groups[g]->Panels().size();
+  if (same) return;
+
+  // Any change of the panel set rebuilds the whole buffer; it happens when the tower is built,
+  // never while the view runs.
+  const std::int32_t textureCount = std::int32_t(textures.Entries().size());
+  builtCounts_.assign(groups.size(), 0);
+  batches_.clear();
+  panelFirst_.assign(groups.size(), {});
+  panelTexture_.assign(groups.size(), {});
+  visGroups_.assign(groups.size(), {});
+  std::vector<PanelVertex> vertices;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const auto& panels = groups[g]->Panels();
+    builtCounts_[g] = panels.size();
+    visGroups_[g].panels = &panels;
+    panelFirst_[g].resize(panels.size());
+    panelTexture_[g].resize(panels.size());
+    std::vector<std::size_t> order(panels.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return panels[a].textureId < panels[b].textureId;
+    });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const PanelRecord& panel = panels[order[k]];
+      if (panel.textureId < 1 || panel.textureId > textureCount)
+        throw RuntimeError("a panel of group \"" + groups[g]->Name() + "\" uses texture id " +
+                           std::to_string(panel.textureId) + ", but " +
+                           std::to_string(textureCount) + " textures are loaded");
+      const GLint first = GLint(vertices.size());
+      if (batches_.empty() || batches_.back().group != int(g) ||
+          batches_.back().textureId != panel.textureId)
+        batches_.push_back({int(g), panel.textureId, first, 0});
+      batches_.back().count += 6;
+      panelFirst_[g][order[k]] = first;
+      panelTexture_[g][order[k]] = panel.textureId;
+      for (const PanelVertex& v : PanelTriangles(panel)) vertices.push_back(v);
+    }
+    const Vector3 p = groups[g]->GetPosition();
+    visGroups_[g].position = {p.X, p.Y, p.Z};
+  }
+  gl_->glBindVertexArray(vao_);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PanelVertex)),
+                    vertices.data(), GL_STATIC_DRAW);
+  SetupPanelAttributes(gl_);
+  if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+    throw RuntimeError("OpenGL error " + std::to_string(error) + " while uploading the panels");
+  visibility_.Build(visGroups_);
+  std::size_t total = 0;
+  for (const std::size_t n : builtCounts_) total += n;
+  hits_.reserve(total);
+  runFirsts_.reserve(total);
+  runCounts_.reserve(total);
+}
+
+void GlBackend::UseProgram(const ViewSetup& view) {
+  gl_->glUseProgram(program_);
+  float matrix[16];
+  for (int i = 0; i < 16; ++i) matrix[i] = float(view.viewProj[std::size_t(i)]);
+  gl_->glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, matrix);
+  gl_->glUniform1i(samplerLocation_, 0);
+  gl_->glActiveTexture(GL_TEXTURE0);
+  gl_->glEnable(GL_DEPTH_TEST);
+  gl_->glDepthFunc(GL_LESS);
+  gl_->glDisable(GL_CULL_FACE);  // panels show both faces
+  gl_->glDisable(GL_BLEND);
+}
+
+void GlBackend::BindTexture(std::int32_t textureId) {
+  gl_->glBindTexture(GL_TEXTURE_2D, textures_[std::size_t(textureId - 1)].name);
+}
+
+void GlBackend::SetOffset(const std::array<double, 3>& offset) {
+  gl_->glUniform3f(offsetLocation_, float(offset[0]), float(offset[1]), float(offset[2]));
+}
+
+void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTable& textures) {
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  EnsureTextures(textures);
+  EnsureGeometry(scene, textures);
+  stats_ = {};
+  const auto& groups = scene.Groups();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const Vector3 p = groups[g]->GetPosition();
+    visGroups_[g].position = {p.X, p.Y, p.Z};
+  }
+  const ViewSetup view =
+      MakeViewSetup(camera.GetPosition(), camera.Forward(), camera.Up(), scene.FieldOfView(),
+                    double(viewWidth_) / double(viewHeight_), kNearDistance, scene.FarDistance());
+  UseProgram(view);
+  gl_->glBindVertexArray(vao_);
+
+  if (!culling_) {
+    for (const Batch& batch : batches_) {
+      BindTexture(batch.textureId);
+      SetOffset(visGroups_[std::size_t(batch.group)].position);
+      gl_->glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+      stats_.panelsDrawn += batch.count / 6;
+      ++stats_.drawCalls;
+    }
+  } else {
+    visibility_.Update(visGroups_);
+    visibility_.Collect(view, visGroups_, hits_);
+    std::size_t i = 0;
+    while (i < hits_.size()) {
+      const int group = hits_[i].group;
+      const std::int32_t texture = panelTexture_[std::size_t(group)][std::size_t(hits_[i].panel)];
+      runFirsts_.clear();
+      runCounts_.clear();
+      for (; i < hits_.size(); ++i) {
+        const auto& hit = hits_[i];
+        if (hit.group != group ||
+            panelTexture_[std::size_t(group)][std::size_t(hit.panel)] != texture)
+          break;
+        const GLint first = panelFirst_[std::size_t(group)][std::size_t(hit.panel)];
+        if (!runCounts_.empty() && runFirsts_.back() + runCounts_.back() == first)
+          runCounts_.back() += 6;
+        else {
+          runFirsts_.push_back(first);
+          runCounts_.push_back(6);
+        }
+      }
+      BindTexture(texture);
+      SetOffset(visGroups_[std::size_t(group)].position);
+      gl_->glMultiDrawArrays(GL_TRIANGLES, runFirsts_.data(), runCounts_.data(),
+                             GLsizei(runFirsts_.size()));
+      ++stats_.drawCalls;
+    }
+    stats_.panelsDrawn = int(hits_.size());
+  }
+  if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+    throw RuntimeError("OpenGL error " + std::to_string(error) + " while drawing the scene");
+}
+
+void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textureId, float repeats) {
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  EnsureTextures(textures);
+  if (textureId < 1 || std::size_t(textureId) > textures_.size())
+    throw RuntimeError("no texture with id " + std::to_string(textureId) + " to fill the view with");
+  if (!fillVao_) {
+    gl_->glGenVertexArrays(1, &fillVao_);
+    gl_->glGenBuffers(1, &fillVbo_);
+  }
+  const PanelVertex quad[6] = {{-1, -1, 0.5f, 0, 0},           {1, -1, 0.5f, repeats, 0},
+                               {1, 1, 0.5f, repeats, repeats}, {-1, -1, 0.5f, 0, 0},
+                               {1, 1, 0.5f, repeats, repeats}, {-1, 1, 0.5f, 0, repeats}};
+  gl_->glBindVertexArray(fillVao_);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, fillVbo_);
+  gl_->glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  SetupPanelAttributes(gl_);
+  ViewSetup identity;
+  identity.viewProj = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  UseProgram(identity);
+  SetOffset({0, 0, 0});
+  BindTexture(textureId);
+  gl_->glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void GlBackend::PresentFrame() {
+  if (!context_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
+  context_->swapBuffers(window_);
+}
+
+std::vector<std::uint8_t> GlBackend::ReadPixels(int& width, int& height) {
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  width = viewWidth_;
+  height = viewHeight_;
+  std::vector<std::uint8_t> bottomUp(std::size_t(width) * std::size_t(height) * 3);
+  gl_->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl_->glReadBuffer(GL_BACK);
+  gl_->glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+    throw RuntimeError("OpenGL error " + std::to_string(error) + " while reading the view");
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  const std::size_t row = std::size_t(width) * 3;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(topDown.data() + std::size_t(y) * row,
+                bottomUp.data() + std::size_t(height - 1 - y) * row, row);
+  return topDown;
+}
+
+void GlBackend::SaveScreenshot(const std::string& path) {
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> pixels = ReadPixels(width, height);
+  WriteBmp24(path, width, height, pixels.data());
+}
+
+TextureImage GlBackend::LoadImage(const std::string& path) { return LoadImageFile(path); }

@@ -1,0 +1,104 @@
+#pragma once
+#include <QtGui/qopengl.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/gl/ViewMath.h"
+#include "engine/gl/Visibility.h"
+
+class QOpenGLContext;
+class QOpenGLFunctions_3_3_Core;
+class QWindow;
+class MeshGroup;
+
+// The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
+//
+// After the build the panels live in one vertex buffer, uploaded once and ordered by group
+// and texture. Each frame the panels that can show are found on the CPU (view volume and
+// occluder planes, see Visibility) and drawn nearest first, one call per run of panels that
+// share a group and a texture; each group's position is a translation uniform, so the car
+// moves without any upload. With culling off, every (group, texture) set is drawn whole.
+class GlBackend : public Backend {
+ public:
+  GlBackend();
+  ~GlBackend() override;
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  bool SelectDevice() override;
+  // `window` is the QWindow* of the 3D view, created with ViewSurfaceFormat().
+  void InitWindowed(WindowHandle window) override;
+  void ClearFrame() override;
+  void Render(const Scene& scene, const Camera& camera, const TextureTable& textures) override;
+  void PresentFrame() override;
+  void SaveScreenshot(const std::string& path) override;
+  TextureImage LoadImage(const std::string& path) override;
+  KeyboardState& Keyboard() override { return keyboard_; }
+
+  // Off: draw every panel, for comparison with the culled picture.
+  void SetCulling(bool on) { culling_ = on; }
+  bool Culling() const { return culling_; }
+
+  // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
+  std::vector<std::uint8_t> ReadPixels(int& width, int& height);
+
+  // A frame's worth of the simplest work: one textured quad over the whole view, with the
+  // panels' shader, filtering and depth test. The yardstick for what a frame should cost.
+  void RenderFillQuad(const TextureTable& textures, std::int32_t textureId, float repeats);
+
+  struct Stats {
+    int panelsDrawn = 0;
+    int drawCalls = 0;
+  };
+  const Stats& LastFrameStats() const { return stats_; }
+
+ private:
+  struct Batch {
+    int group;
+    std::int32_t textureId;
+    GLint first;
+    GLsizei count;
+  };
+
+  void MakeCurrent();
+  void CheckFramebuffer();
+  void LoadShaders();
+  void EnsureGeometry(const Scene& scene, const TextureTable& textures);
+  void EnsureTextures(const TextureTable& textures);
+  void UseProgram(const ViewSetup& view);
+  void BindTexture(std::int32_t textureId);
+  void SetOffset(const std::array<double, 3>& offset);
+
+  KeyboardState keyboard_;
+  QWindow* window_ = nullptr;
+  std::unique_ptr<QOpenGLContext> context_;
+  QOpenGLFunctions_3_3_Core* gl_ = nullptr;
+  int viewWidth_ = 1, viewHeight_ = 1;
+
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, fillVao_ = 0, fillVbo_ = 0;
+  GLint viewProjLocation_ = -1, offsetLocation_ = -1, samplerLocation_ = -1;
+
+  struct UploadedTexture {
+    GLuint name = 0;
+    const std::uint8_t* data = nullptr;
+    int width = 0, height = 0;
+  };
+  std::vector<UploadedTexture> textures_;  // by texture id - 1
+
+  std::vector<std::size_t> builtCounts_;  // panels per group when the buffer was made
+  std::vector<Batch> batches_;
+  std::vector<std::vector<GLint>> panelFirst_;  // per group, per panel: first vertex
+  std::vector<std::vector<std::int32_t>> panelTexture_;
+  std::vector<Visibility::Group> visGroups_;
+  Visibility visibility_;
+  std::vector<Visibility::Hit> hits_;
+  std::vector<GLint> runFirsts_;
+  std::vector<GLsizei> runCounts_;
+  bool culling_ = true;
+  Stats stats_;
+};

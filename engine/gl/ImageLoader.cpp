@@ -1,0 +1,112 @@
+#include "engine/gl/ImageLoader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/RuntimeError.h"
+
+namespace {
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw RuntimeError("cannot read texture file \"" + path + "\": " + reason);
+}
+
+std::uint32_t Le(const QByteArray& b, int at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | std::uint8_t(b[at + i]);
+  return v;
+}
+
+// Qt's BMP and JPEG decoders fill in what a file cut short lacks and report success, so the
+// two formats the tower's pictures come in are checked for their whole length first.
+std::string Incompleteness(const QString& name, const QByteArray& format) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return "cannot open the file";
+  const qint64 size = file.size();
+  if (format == "bmp") {
+    const QByteArray head = file.read(54);
+    if (head.size() < 30) return "the file is cut short";
+    const std::uint32_t offset = Le(head, 10, 4);
+    const std::uint32_t headerSize = Le(head, 14, 4);
+    if (headerSize < 40 || head.size() < 34) return {};  // old headers: left to the decoder
+    const double width = std::int32_t(Le(head, 18, 4));
+    const double height = std::abs(double(std::int32_t(Le(head, 22, 4))));
+    const std::uint32_t bits = Le(head, 28, 2);
+    const std::uint32_t compression = Le(head, 30, 4);
+    if (compression != 0 && compression != 3) return {};  // run-length coded: no fixed size
+    const double rowBytes = std::floor((width * bits + 31) / 32) * 4;
+    if (double(size) < double(offset) + rowBytes * height) return "the file is cut short";
+  } else if (format == "jpeg" || format == "jpg") {
+    // The end-of-image marker closes every complete JPEG; byte stuffing keeps it out of the
+    // coded data.
+    const qint64 tail = std::min<qint64>(size, 64);
+    file.seek(size - tail);
+    const QByteArray end = file.read(tail);
+    if (!end.contains("\xFF\xD9")) return "the file is cut short";
+  }
+  return {};
+}
+
+std::string SizeText(const QSize& size) {
+  return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+}  // namespace
+
+TextureImage LoadImageFile(const std::string& path) {
+  const QString name = QString::fromStdString(path);
+  const QFileInfo info(name);
+  if (!info.exists()) Fail(path, "no such file");
+  if (!info.isFile()) Fail(path, "not a regular file");
+  if (!info.isReadable()) Fail(path, "permission denied");
+  if (info.size() == 0) Fail(path, "the file is empty");
+
+  // Qt's BMP decoder turns down a header over the allocation limit with no reason given; the
+  // size is read here so that the message says what is wrong.
+  {
+    QFile file(name);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(26) : QByteArray();
+    if (head.size() == 26 && head.startsWith("BM") && Le(head, 14, 4) >= 40) {
+      const QSize size(std::int32_t(Le(head, 18, 4)), std::abs(std::int32_t(Le(head, 22, 4))));
+      if (double(size.width()) * double(size.height()) * 4.0 >
+          double(kImageAllocationLimitMB) * 1024.0 * 1024.0)
+        Fail(path, "the picture is too large (" + SizeText(size) + ")");
+    }
+  }
+  QImageReader reader(name);
+  reader.setDecideFormatFromContent(true);
+  reader.setAllocationLimit(kImageAllocationLimitMB);
+  if (!reader.canRead()) Fail(path, "not a picture in a known format");
+  // The header's size is checked before any pixel is decoded, so that a file claiming to be
+  // enormous fails at once instead of after a long, partial decode.
+  const QSize declared = reader.size();
+  if (declared.isValid()) {
+    if (declared.width() <= 0 || declared.height() <= 0) Fail(path, "the picture has no pixels");
+    const double bytes = double(declared.width()) * double(declared.height()) * 4.0;
+    if (bytes > double(kImageAllocationLimitMB) * 1024.0 * 1024.0)
+      Fail(path, "the picture is too large (" + SizeText(declared) + ")");
+  }
+  if (const std::string why = Incompleteness(name, reader.format()); !why.empty()) Fail(path, why);
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) {
+    const std::string why = reader.errorString().toStdString();
+    Fail(path, why.empty() ? std::string("the picture cannot be decoded") : why);
+  }
+  if (declared.isValid() && image.size() != declared)
+    Fail(path, "the picture is incomplete (" + SizeText(image.size()) + " of " +
+                   SizeText(declared) + ")");
+
+  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+  TextureImage out;
+  out.width = rgba.width();
+  out.height = rgba.height();
+  const std::size_t rowBytes = std::size_t(out.width) * 4;
+  out.rgba.resize(rowBytes * std::size_t(out.height));
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.rgba.data() + std::size_t(y) * rowBytes, rgba.constScanLine(y), rowBytes);
+  return out;
+}

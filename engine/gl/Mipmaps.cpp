@@ -1,0 +1,40 @@
+#include "engine/gl/Mipmaps.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+TextureImage Halve(const TextureImage& src) {
+  TextureImage dst;
+  dst.width = std::max(1, src.width / 2);
+  dst.height = std::max(1, src.height / 2);
+  dst.rgba.resize(std::size_t(dst.width) * std::size_t(dst.height) * 4);
+  for (int y = 0; y < dst.height; ++y) {
+    const int y0 = std::min(2 * y, src.height - 1);
+    const int y1 = (y == dst.height - 1) ? src.height - 1 : std::min(2 * y + 1, src.height - 1);
+    for (int x = 0; x < dst.width; ++x) {
+      const int x0 = std::min(2 * x, src.width - 1);
+      const int x1 = (x == dst.width - 1) ? src.width - 1 : std::min(2 * x + 1, src.width - 1);
+      for (int ch = 0; ch < 4; ++ch) {
+        unsigned sum = 0, count = 0;
+        for (int yy = y0; yy <= y1; ++yy)
+          for (int xx = x0; xx <= x1; ++xx) {
+            sum += src.rgba[(std::size_t(yy) * std::size_t(src.width) + std::size_t(xx)) * 4 + ch];
+            ++count;
+          }
+        dst.rgba[(std::size_t(y) * std::size_t(dst.width) + std::size_t(x)) * 4 + ch] =
+            std::uint8_t((sum + count / 2) / count);
+      }
+    }
+  }
+  return dst;
+}
+}  // namespace
+
+std::vector<TextureImage> BuildMipmapChain(const TextureImage& base) {
+  std::vector<TextureImage> chain;
+  if (base.width <= 0 || base.height <= 0) return chain;
+  chain.push_back(base);
+  while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(Halve(chain.back()));
+  return chain;
+}

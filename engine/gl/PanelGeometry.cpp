@@ -1,0 +1,31 @@
+#include "engine/gl/PanelGeometry.h"
+
+#include <algorithm>
+
+std::array<PanelVertex, 6> PanelTriangles(const PanelRecord& p) {
+  PanelVertex a, b, c, d;  // a-b along the first edge, d above/after a
+  if (p.kind == PanelRecord::Kind::Wall) {
+    const float top = p.altitude + p.height;
+    a = {p.x1, p.altitude, p.z1, 0.0f, 0.0f};
+    b = {p.x2, p.altitude, p.z2, p.tileU, 0.0f};
+    c = {p.x2, top, p.z2, p.tileU, p.tileV};
+    d = {p.x1, top, p.z1, 0.0f, p.tileV};
+  } else {
+    a = {p.x1, p.altitude, p.z1, 0.0f, 0.0f};
+    b = {p.x2, p.altitude, p.z1, p.tileU, 0.0f};
+    c = {p.x2, p.altitude, p.z2, p.tileU, p.tileV};
+    d = {p.x1, p.altitude, p.z2, 0.0f, p.tileV};
+  }
+  return {a, b, c, a, c, d};
+}
+
+PanelBounds BoundsOf(const PanelRecord& p) {
+  PanelBounds box;
+  box.lo = {std::min(p.x1, p.x2), p.altitude, std::min(p.z1, p.z2)};
+  box.hi = {std::max(p.x1, p.x2), p.altitude, std::max(p.z1, p.z2)};
+  if (p.kind == PanelRecord::Kind::Wall) {
+    box.lo[1] = std::min(p.altitude, p.altitude + p.height);
+    box.hi[1] = std::max(p.altitude, p.altitude + p.height);
+  }
+  return box;
+}

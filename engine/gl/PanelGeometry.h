@@ -1,0 +1,20 @@
+#pragma once
+#include <array>
+
+#include "engine/PanelRecord.h"
+
+// One corner of a panel as the vertex buffer holds it: position, then texture coordinates.
+struct PanelVertex {
+  float x, y, z;
+  float u, v;
+};
+
+// The two triangles of a panel. A wall's u runs from 0 at (x1, z1) to tileU at (x2, z2) and
+// its v from 0 at the base to tileV at the top, so the picture stands upright; a floor's u
+// runs from 0 at x1 to tileU at x2 and its v from 0 at z1 to tileV at z2.
+std::array<PanelVertex, 6> PanelTriangles(const PanelRecord& panel);
+
+struct PanelBounds {
+  std::array<double, 3> lo{}, hi{};
+};
+PanelBounds BoundsOf(const PanelRecord& panel);

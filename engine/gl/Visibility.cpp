@@ -1,0 +1,301 @@
+#include "engine/gl/Visibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/gl/PanelGeometry.h"
+
+namespace {
+// The two plane coordinates of a point, for a plane across `axis`.
+constexpr int kU[3] = {1, 0, 0};
+constexpr int kV[3] = {2, 2, 1};
+// Shadows are widened by this much so that rounding can only make a box count as seen.
+constexpr double kShadowMargin = 1e-3;
+// How many occluder planes next to the eye, and next to the box, each box is tried against.
+constexpr int kPlanesEachEnd = 2;
+}  // namespace
+
+void Visibility::Plane::AddRect(double u0, double u1, double v0, double v1) {
+  if (u1 > u0 && v1 > v0) rects_.push_back({u0, u1, v0, v1});
+}
+
+void Visibility::Plane::Finish() {
+  for (const auto& r : rects_) {
+    us_.push_back(r[0]);
+    us_.push_back(r[1]);
+    vs_.push_back(r[2]);
+    vs_.push_back(r[3]);
+  }
+  std::sort(us_.begin(), us_.end());
+  us_.erase(std::unique(us_.begin(), us_.end()), us_.end());
+  std::sort(vs_.begin(), vs_.end());
+  vs_.erase(std::unique(vs_.begin(), vs_.end()), vs_.end());
+  const std::size_t nu = us_.empty() ? 0 : us_.size() - 1, nv = vs_.empty() ? 0 : vs_.size() - 1;
+  std::vector<char> covered(nu * nv, 0);
+  for (const auto& r : rects_) {
+    const std::size_t i0 = std::lower_bound(us_.begin(), us_.end(), r[0]) - us_.begin();
+    const std::size_t i1 = std::lower_bound(us_.begin(), us_.end(), r[1]) - us_.begin();
+    const std::size_t j0 = std::lower_bound(vs_.begin(), vs_.end(), r[2]) - vs_.begin();
+    const std::size_t j1 = std::lower_bound(vs_.begin(), vs_.end(), r[3]) - vs_.begin();
+    for (std::size_t i = i0; i < i1; ++i)
+      for (std::size_t j = j0; j < j1; ++j) covered[i * nv + j] = 1;
+  }
+  uncovered_.assign((nu + 1) * (nv + 1), 0);
+  for (std::size_t i = 0; i < nu; ++i)
+    for (std::size_t j = 0; j < nv; ++j)
+      uncovered_[(i + 1) * (nv + 1) + j + 1] = uncovered_[i * (nv + 1) + j + 1] +
+                                               uncovered_[(i + 1) * (nv + 1) + j] -
+                                               uncovered_[i * (nv + 1) + j] +
+                                               (covered[i * nv + j] ? 0 : 1);
+  rects_.clear();
+  rects_.shrink_to_fit();
+}
+
+bool Visibility::Plane::Covers(double u0, double u1, double v0, double v1) const {
+  if (us_.size() < 2 || vs_.size() < 2) return false;
+  // Cells [i0, i1) x [j0, j1): from the one holding the low end to the one holding the high end.
+  auto range = [](const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
+    c0 = long(std::upper_bound(cuts.begin(), cuts.end(), lo) - cuts.begin()) - 1;
+    c1 = long(std::lower_bound(cuts.begin(), cuts.end(), hi) - cuts.begin());
+    if (c0 < 0 || c1 >= long(cuts.size())) return false;
+    if (c1 <= c0) c1 = c0 + 1;
+    return c1 <= long(cuts.size()) - 1;
+  };
+  long i0, i1, j0, j1;
+  if (!range(us_, u0, u1, i0, i1) || !range(vs_, v0, v1, j0, j1)) return false;
+  const long w = long(vs_.size());
+  const int count = uncovered_[i1 * w + j1] - uncovered_[i0 * w + j1] - uncovered_[i1 * w + j0] +
+                    uncovered_[i0 * w + j0];
+  return count == 0;
+}
+
+std::size_t Visibility::OccluderPlaneCount() const {
+  return planes_[0].size() + planes_[1].size() + planes_[2].size();
+}
+
+void Visibility::Build(const std::vector<Group>& groups) {
+  bvhs_.assign(groups.size(), {});
+  builtPositions_.clear();
+  mobile_.assign(groups.size(), false);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    builtPositions_.push_back(groups[g].position);
+    const auto& panels = *groups[g].panels;
+    if (panels.empty()) continue;
+    std::vector<int> order(panels.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    bvhs_[g].nodes.reserve(panels.size() * 2);
+    BuildNode(bvhs_[g], panels, order, 0, int(order.size()));
+  }
+  BuildOccluders(groups);
+  stack_.reserve(256);
+}
+
+void Visibility::Update(const std::vector<Group>& groups) {
+  bool changed = false;
+  for (std::size_t g = 0; g < groups.size() && g < mobile_.size(); ++g)
+    if (!mobile_[g] && groups[g].position != builtPositions_[g]) {
+      mobile_[g] = true;
+      changed = true;
+    }
+  if (changed) BuildOccluders(groups);
+}
+
+void Visibility::BuildOccluders(const std::vector<Group>& groups) {
+  std::map<std::pair<int, double>, std::size_t> index;
+  std::vector<Plane> all;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (mobile_[g]) continue;
+    const auto& pos = builtPositions_[g];
+    for (const PanelRecord& panel : *groups[g].panels) {
+      const PanelBounds b = BoundsOf(panel);
+      for (int a = 0; a < 3; ++a) {
+        if (b.lo[a] != b.hi[a]) continue;
+        const double coord = b.lo[a] + pos[a];
+        auto [it, added] = index.try_emplace({a, coord}, all.size());
+        if (added) all.emplace_back(a, coord);
+        const int u = kU[a], v = kV[a];
+        all[it->second].AddRect(b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v],
+                                b.hi[v] + pos[v]);
+        break;
+      }
+    }
+  }
+  for (auto& axis : planes_) axis.clear();
+  for (Plane& plane : all) {
+    plane.Finish();
+    planes_[plane.Axis()].push_back(std::move(plane));
+  }
+  for (auto& axis : planes_)
+    std::sort(axis.begin(), axis.end(),
+              [](const Plane& a, const Plane& b) { return a.Coord() < b.Coord(); });
+}
+
+int Visibility::BuildNode(Bvh& bvh, const std::vector<PanelRecord>& panels, std::vector<int>& order,
+                          int first, int count) {
+  const int index = int(bvh.nodes.size());
+  bvh.nodes.emplace_back();
+  if (count == 1) {
+    const PanelBounds b = BoundsOf(panels[std::size_t(order[std::size_t(first)])]);
+    Node& leaf = bvh.nodes[std::size_t(index)];
+    leaf.box.lo = b.lo;
+    leaf.box.hi = b.hi;
+    leaf.panel = order[std::size_t(first)];
+    for (int a = 0; a < 3; ++a)
+      if (b.lo[a] == b.hi[a]) {
+        leaf.flatLo |= std::uint8_t(1u << a);
+        leaf.flatHi |= std::uint8_t(1u << a);
+      }
+    return index;
+  }
+  // Split at the median of the panel centres along the axis where they spread most.
+  std::array<double, 3> clo{1e300, 1e300, 1e300}, chi{-1e300, -1e300, -1e300};
+  for (int i = first; i < first + count; ++i) {
+    const PanelBounds b = BoundsOf(panels[std::size_t(order[std::size_t(i)])]);
+    for (int a = 0; a < 3; ++a) {
+      const double c = 0.5 * (b.lo[a] + b.hi[a]);
+      clo[a] = std::min(clo[a], c);
+      chi[a] = std::max(chi[a], c);
+    }
+  }
+  int axis = 0;
+  for (int a = 1; a < 3; ++a)
+    if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
+  const int half = count / 2;
+  std::nth_element(order.begin() + first, order.begin() + first + half, order.begin() + first + count,
+                   [&](int l, int r) {
+                     const PanelBounds bl = BoundsOf(panels[std::size_t(l)]);
+                     const PanelBounds br = BoundsOf(panels[std::size_t(r)]);
+                     return bl.lo[axis] + bl.hi[axis] < br.lo[axis] + br.hi[axis];
+                   });
+  const int left = BuildNode(bvh, panels, order, first, half);
+  const int right = BuildNode(bvh, panels, order, first + half, count - half);
+  Node& node = bvh.nodes[std::size_t(index)];
+  const Node& l = bvh.nodes[std::size_t(left)];
+  const Node& r = bvh.nodes[std::size_t(right)];
+  node.left = left;
+  node.right = right;
+  for (int a = 0; a < 3; ++a) {
+    node.box.lo[a] = std::min(l.box.lo[a], r.box.lo[a]);
+    node.box.hi[a] = std::max(l.box.hi[a], r.box.hi[a]);
+    const std::uint8_t bit = std::uint8_t(1u << a);
+    if ((l.box.lo[a] == node.box.lo[a] && (l.flatLo & bit)) ||
+        (r.box.lo[a] == node.box.lo[a] && (r.flatLo & bit)))
+      node.flatLo |= bit;
+    if ((l.box.hi[a] == node.box.hi[a] && (l.flatHi & bit)) ||
+        (r.box.hi[a] == node.box.hi[a] && (r.flatHi & bit)))
+      node.flatHi |= bit;
+  }
+  return index;
+}
+
+bool Visibility::ShadowCovered(const Box& box, const Plane& plane,
+                               const std::array<double, 3>& eye) const {
+  const int a = plane.Axis();
+  const double c = plane.Coord();
+  const bool beyondHigh = eye[a] < c;
+  const double nearFace = beyondHigh ? box.lo[a] : box.hi[a];
+  const double farFace = beyondHigh ? box.hi[a] : box.lo[a];
+  const double sNear = (c - eye[a]) / (nearFace - eye[a]);
+  const double sFar = (c - eye[a]) / (farFace - eye[a]);
+  double lo[2], hi[2];
+  const int axes[2] = {kU[a], kV[a]};
+  for (int k = 0; k < 2; ++k) {
+    const int b = axes[k];
+    const double e = eye[b];
+    const double v[4] = {e + (box.lo[b] - e) * sNear, e + (box.hi[b] - e) * sNear,
+                         e + (box.lo[b] - e) * sFar, e + (box.hi[b] - e) * sFar};
+    lo[k] = std::min(std::min(v[0], v[1]), std::min(v[2], v[3])) - kShadowMargin;
+    hi[k] = std::max(std::max(v[0], v[1]), std::max(v[2], v[3])) + kShadowMargin;
+  }
+  return plane.Covers(lo[0], hi[0], lo[1], hi[1]);
+}
+
+bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi,
+                        const ViewSetup& view) const {
+  const auto& eye = view.eye;
+  // A plane closer than this may be cut open by the near clipping plane: it hides nothing.
+  const double clearance = view.nearDistance * view.cornerFactor * 1.01 + 1e-3;
+  for (int a = 0; a < 3; ++a) {
+    const auto& planes = planes_[std::size_t(a)];
+    if (planes.empty()) continue;
+    auto byCoord = [](const Plane& p, double v) { return p.Coord() < v; };
+    long begin, end;  // candidate planes [begin, end), between the eye and the box
+    const std::uint8_t bit = std::uint8_t(1u << a);
+    if (box.lo[a] > eye[a] + clearance) {
+      begin = long(std::lower_bound(planes.begin(), planes.end(), eye[a] + clearance, byCoord) -
+                   planes.begin());
+      end = long(std::lower_bound(planes.begin(), planes.end(), box.lo[a], byCoord) - planes.begin());
+      if (end < long(planes.size()) && planes[std::size_t(end)].Coord() == box.lo[a] && !(flatLo & bit))
+        ++end;
+    } else if (box.hi[a] < eye[a] - clearance) {
+      begin = long(std::lower_bound(planes.begin(), planes.end(), box.hi[a], byCoord) - planes.begin());
+      if (begin < long(planes.size()) && planes[std::size_t(begin)].Coord() == box.hi[a] &&
+          (flatHi & bit))
+        ++begin;
+      end = long(std::lower_bound(planes.begin(), planes.end(), eye[a] - clearance, byCoord) -
+                 planes.begin());
+      if (end < long(planes.size()) && planes[std::size_t(end)].Coord() <= eye[a] - clearance) ++end;
+    } else {
+      continue;
+    }
+    if (begin >= end) continue;
+    for (long i = begin; i < end; ++i) {
+      // Both ends of the run: the planes next to the eye and those next to the box.
+      if (i >= begin + kPlanesEachEnd && i < end - kPlanesEachEnd) {
+        i = end - kPlanesEachEnd - 1;
+        continue;
+      }
+      if (ShadowCovered(box, planes[std::size_t(i)], eye)) return true;
+    }
+  }
+  return false;
+}
+
+void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups,
+                         std::vector<Hit>& out) {
+  out.clear();
+  const auto& eye = view.eye;
+  for (std::size_t g = 0; g < groups.size() && g < bvhs_.size(); ++g) {
+    const Bvh& bvh = bvhs_[g];
+    if (bvh.nodes.empty()) continue;
+    const auto& pos = groups[g].position;
+    stack_.clear();
+    stack_.push_back(0);
+    while (!stack_.empty()) {
+      const Node& node = bvh.nodes[std::size_t(stack_.back())];
+      stack_.pop_back();
+      Box box;
+      for (int a = 0; a < 3; ++a) {
+        box.lo[a] = node.box.lo[a] + pos[a];
+        box.hi[a] = node.box.hi[a] + pos[a];
+      }
+      bool outside = false;
+      for (const auto& p : view.frustum) {
+        const double x = p[0] >= 0 ? box.hi[0] : box.lo[0];
+        const double y = p[1] >= 0 ? box.hi[1] : box.lo[1];
+        const double z = p[2] >= 0 ? box.hi[2] : box.lo[2];
+        const double scale = std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]) + std::abs(p[3]);
+        if (p[0] * x + p[1] * y + p[2] * z + p[3] < -1e-9 * scale) {
+          outside = true;
+          break;
+        }
+      }
+      if (outside) continue;
+      if (Hidden(box, node.flatLo, node.flatHi, view)) continue;
+      if (node.left < 0) {
+        double d2 = 0;
+        for (int a = 0; a < 3; ++a) {
+          const double d = eye[a] < box.lo[a] ? box.lo[a] - eye[a]
+                                              : (eye[a] > box.hi[a] ? eye[a] - box.hi[a] : 0.0);
+          d2 += d * d;
+        }
+        out.push_back({int(g), node.panel, d2});
+      } else {
+        stack_.push_back(node.right);
+        stack_.push_back(node.left);
+      }
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
+}

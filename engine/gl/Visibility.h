@@ -1,0 +1,80 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/PanelRecord.h"
+#include "engine/gl/ViewMath.h"
+
+// Which panels can show in a frame. Every panel is tested against the view volume, and
+// against occluder planes: the axis-aligned planes in which panels lie, with the union of
+// those panels as the opaque part of each plane. A box of panels that lies wholly beyond such
+// a plane, seen from the eye, is hidden when the plane's opaque part covers the box's shadow
+// on the plane, since every sight line to the box passes through that shadow. Floors, slabs,
+// facades and walls with door openings all work this way without knowing what they are: the
+// openings are simply the parts of a plane that no panel covers.
+//
+// Only groups that have stayed where they were when the occluders were made serve as
+// occluders; a group that moves is still culled, at its current position, but hides nothing.
+class Visibility {
+ public:
+  struct Group {
+    const std::vector<PanelRecord>* panels = nullptr;
+    std::array<double, 3> position{};
+  };
+  struct Hit {
+    int group;
+    int panel;
+    double distance;  // from the eye to the panel's bounds, for front-to-back order
+  };
+
+  void Build(const std::vector<Group>& groups);
+  // Groups that have moved since the occluders were made stop being occluders.
+  void Update(const std::vector<Group>& groups);
+  // The panels that may show, nearest first. `out` is reused from frame to frame.
+  void Collect(const ViewSetup& view, const std::vector<Group>& groups, std::vector<Hit>& out);
+
+  std::size_t OccluderPlaneCount() const;
+
+ private:
+  struct Box {
+    std::array<double, 3> lo{}, hi{};
+  };
+  struct Node {
+    Box box;
+    std::uint8_t flatLo = 0, flatHi = 0;  // bit a: a panel lies in that face's plane
+    int left = -1, right = -1;            // children, or -1 for a leaf
+    int panel = -1;
+  };
+  struct Bvh {
+    std::vector<Node> nodes;  // root first
+  };
+  class Plane {
+   public:
+    Plane(int axis, double coord) : axis_(axis), coord_(coord) {}
+    void AddRect(double u0, double u1, double v0, double v1);
+    void Finish();
+    bool Covers(double u0, double u1, double v0, double v1) const;
+    int Axis() const { return axis_; }
+    double Coord() const { return coord_; }
+
+   private:
+    int axis_;
+    double coord_;
+    std::vector<std::array<double, 4>> rects_;
+    std::vector<double> us_, vs_;
+    std::vector<int> uncovered_;  // prefix sums of uncovered cells, (us+1) x (vs+1)
+  };
+
+  void BuildOccluders(const std::vector<Group>& groups);
+  int BuildNode(Bvh& bvh, const std::vector<PanelRecord>& panels, std::vector<int>& order, int first,
+                int count);
+  bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view) const;
+  bool ShadowCovered(const Box& box, const Plane& plane, const std::array<double, 3>& eye) const;
+
+  std::vector<Bvh> bvhs_;
+  std::vector<std::array<double, 3>> builtPositions_;
+  std::vector<bool> mobile_;
+  std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
+  std::vector<int> stack_;
+};

@@ -1,0 +1,112 @@
+#include "engine/gl/ImageLoader.h"
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "engine/RuntimeError.h"
+
+namespace {
+
+std::string Temp(const std::string& name) { return ::testing::TempDir() + "imageloader_" + name; }
+
+std::vector<char> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const std::string& path, const std::vector<char>& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A picture with a little structure, so that a decoder cut short cannot guess the rest.
+std::string SavedPicture(const std::string& name, const char* format) {
+  QImage image(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, (x ^ y) * 8));
+  const std::string path = Temp(name);
+  EXPECT_TRUE(image.save(QString::fromStdString(path), format, 90));
+  return path;
+}
+
+TEST(ImageLoader, DecodesByContentIntoRgbaRowsTopDown) {
+  const std::string bmp = SavedPicture("good.bmp", "BMP");
+  const TextureImage image = LoadImageFile(bmp);
+  ASSERT_EQ(image.width, 64);
+  ASSERT_EQ(image.height, 48);
+  ASSERT_EQ(image.rgba.size(), 64u * 48u * 4u);
+  const std::size_t at = (std::size_t(10) * 64 + 3) * 4;  // x 3, y 10
+  EXPECT_EQ(image.rgba[at], 12);
+  EXPECT_EQ(image.rgba[at + 1], 50);
+  EXPECT_EQ(image.rgba[at + 3], 255);
+  // A JPEG under a .bmp name still loads: the content decides.
+  const std::string jpeg = SavedPicture("really-a-jpeg.bmp", "JPEG");
+  EXPECT_EQ(LoadImageFile(jpeg).width, 64);
+}
+
+struct BadFile {
+  const char* name;
+  std::function<void(const std::string&)> make;  // writes the file, or leaves it absent
+};
+
+std::vector<BadFile> BadFiles() {
+  auto truncated = [](const char* format) {
+    return [format](const std::string& path) {
+      std::vector<char> bytes = Bytes(SavedPicture(std::string("whole.") + format, format));
+      bytes.resize(bytes.size() / 2);
+      Write(path, bytes);
+    };
+  };
+  return {
+      {"missing.bmp", [](const std::string&) {}},
+      {"empty.bmp", [](const std::string& path) { Write(path, {}); }},
+      {"truncated.bmp", truncated("BMP")},
+      {"truncated.jpg", truncated("JPEG")},
+      {"random.jpg",
+       [](const std::string& path) {
+         std::mt19937 rng(7);
+         std::vector<char> bytes(4096);
+         for (char& b : bytes) b = char(rng());
+         Write(path, bytes);
+       }},
+      {"enormous.bmp",
+       [](const std::string& path) {
+         // A valid BMP header declaring 60000 x 60000 at 24 bits, followed by a few pixels.
+         std::vector<char> bytes = Bytes(SavedPicture("small.bmp", "BMP"));
+         auto put32 = [&](std::size_t at, std::uint32_t v) {
+           for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char(v >> (8 * i));
+         };
+         put32(18, 60000);
+         put32(22, 60000);
+         Write(path, bytes);
+       }},
+      {"a-folder.bmp", [](const std::string& path) { std::filesystem::create_directories(path); }},
+  };
+}
+
+TEST(ImageLoader, EveryUnreadableFileIsAnErrorNamingIt) {
+  for (const BadFile& bad : BadFiles()) {
+    const std::string path = Temp(bad.name);
+    std::filesystem::remove_all(path);
+    bad.make(path);
+    try {
+      const TextureImage image = LoadImageFile(path);
+      ADD_FAILURE() << bad.name << " loaded as " << image.width << " x " << image.height;
+    } catch (const RuntimeError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("cannot read texture file \"" + path + "\": ", 0), 0u) << what;
+      EXPECT_GT(what.size(), path.size() + 30) << "no reason given: " << what;
+      if (std::string(bad.name) == "enormous.bmp") {
+        EXPECT_NE(what.find("too large"), std::string::npos) << what;
+      }
+    }
+    std::filesystem::remove_all(path);
+  }
+}
+
+}  // namespace
