@@ -10,6 +10,7 @@ export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_PICTURES_DIR=$work/Pictures
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+
 fail() {
   echo "FAIL: $*"
   echo "--- the program's output:"; cat "$work/out" 2>/dev/null
@@ -51,7 +52,20 @@ if [ "$scenario" = missing-textures ]; then
   mkdir "$work/bin" && cp "$program" "$work/bin/" || fail "cannot copy the program"
   "$work/bin/$(basename "$program")" >"$work/out" 2>&1 &
   pid=$!
-  box=$(window_named "Ascentor") || fail "no message box"
+  box=
+  for _ in $(seq 600); do
+    # The message is written out before the box is shown; the box is not the 696-wide view.
+    if grep -q '^ascentor: ' "$work/out"; then
+      for id in $(xdotool search --onlyvisible --name '^Ascentor$' 2>/dev/null); do
+        read -r _ _ w _ < <(client_geometry "$id")
+        [ "$w" != 696 ] && box=$id
+      done
+    fi
+    [ -n "$box" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended without showing the error"
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box"
   xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
   xdotool key Return
   exit_status
