@@ -1,0 +1,73 @@
+#!/bin/bash
+# Starts the program on the X server of xvfb-run, saves the start pose with F1 and checks that
+# the picture shows the lobby: the marble floor fills the lower part of the view, and the car
+# shows through its door opening in the -X core. Colours are compared by their averages with the
+# pictures of the texture files themselves, so the test holds whatever the pictures are.
+# usage: start_pose.sh <ascentor>
+set -u
+program=$1
+folder=$(dirname "$program")
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_PICTURES_DIR=$work/Pictures
+
+fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null; exit 1; }
+
+# Average colour "r g b" (0 to 1) of a picture, or of the rectangle WxH+X+Y of it.
+mean() {
+  local crop=()
+  [ $# -gt 1 ] && crop=(-crop "$2" +repage)
+  convert "$1" "${crop[@]}" -resize '1x1!' -format '%[fx:r] %[fx:g] %[fx:b]' info:
+}
+# Which of the given textures has the average colour nearest to "r g b".
+nearest() {
+  local colour=$1 best= bestd=
+  shift
+  for texture in "$@"; do
+    d=$(awk -v a="$colour" -v b="$(mean "$folder/$texture")" 'BEGIN {
+          split(a, x, " "); split(b, y, " ");
+          print (x[1]-y[1])^2 + (x[2]-y[2])^2 + (x[3]-y[3])^2 }')
+    if [ -z "$bestd" ] || awk -v d="$d" -v e="$bestd" 'BEGIN { exit !(d < e) }'; then
+      best=$texture bestd=$d
+    fi
+  done
+  echo "$best"
+}
+
+"$program" >"$work/out" 2>&1 &
+pid=$!
+view=
+for _ in $(seq 600); do
+  view=$(xdotool search --onlyvisible --name '^Ascentor$' 2>/dev/null | head -n 1)
+  [ -n "$view" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended at start"
+  sleep 0.1
+done
+[ -n "$view" ] || fail "no 3D view"
+sleep 2  # the tower is built and frames are running
+xdotool windowfocus --sync "$view" keydown F1 sleep 0.3 keyup F1
+shot=$work/Pictures/shot.bmp
+for _ in $(seq 100); do [ -s "$shot" ] && break; sleep 0.1; done
+[ -s "$shot" ] || fail "F1 wrote no screenshot"
+sleep 0.5
+xdotool windowfocus --sync "$view" keydown Escape sleep 0.3 keyup Escape
+wait "$pid" || fail "the program ended with status $?"
+
+read -r width height < <(identify -format '%w %h\n' "$shot")
+[ "$width" = 696 ] && [ "$height" = 528 ] || fail "screenshot is ${width}x${height}"
+spread=$(convert "$shot" -format '%[fx:standard_deviation]' info:)
+awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the picture is one flat colour ($spread)"
+
+textures=(brick1.bmp LobbyFront.jpg windows11c.jpg granite.bmp marbl3.bmp marbl4.bmp elev1.bmp
+          textur15.bmp text16.bmp text12.bmp)
+floor=$(nearest "$(mean "$shot" 696x160+0+368)" "${textures[@]}")
+[ "$floor" = marbl4.bmp ] || fail "the lower part of the view looks like $floor, not the marble floor"
+ceiling=$(nearest "$(mean "$shot" 140x60+0+0)" "${textures[@]}")
+[ "$ceiling" = marbl3.bmp ] || fail "the top of the view looks like $ceiling, not the ceiling marble"
+# The door opening is a narrow strip on the inner face of the -X core, left of the centre,
+# with the nearer part of that brick face to its left.
+door=$(nearest "$(mean "$shot" 2x36+318+248)" brick1.bmp textur15.bmp)
+[ "$door" = textur15.bmp ] || fail "no car wall shows through the door opening"
+wall=$(nearest "$(mean "$shot" 6x36+304+248)" brick1.bmp textur15.bmp)
+[ "$wall" = brick1.bmp ] || fail "the core's inner wall beside the opening is not brick"
+echo "start pose: floor $floor, ceiling $ceiling, door $door, wall beside it $wall"
