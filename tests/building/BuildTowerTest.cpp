@@ -146,7 +146,8 @@ class SectionDifferences : public testing::TestWithParam<TemplateCase> {};
 
 TEST_P(SectionDifferences, PanelHasItsSectionsGeometry) {
   const TemplateCase& c = GetParam();
-  const PanelRecord& p = BuiltTower().Storey(c.n)[std::size_t(c.index)].record;
+  // A copy: Storey() returns a temporary.
+  const PanelRecord p = BuiltTower().Storey(c.n)[std::size_t(c.index)].record;
   EXPECT_EQ(p.x1, c.x1);
   EXPECT_EQ(p.z1, c.z1);
   EXPECT_EQ(p.x2, c.x2);
