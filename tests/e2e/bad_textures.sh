@@ -87,7 +87,7 @@ one_case() {  # one_case <texture> <kind>; prints PASS or FAIL lines
   for t in $textures; do cp "$source_folder/$t" "$dir/"; done
   spoil "$dir/$texture" "$kind"
   start=$(date +%s)
-  "$dir/$(basename "$program")" >"$dir/out" 2>&1 &
+  LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$dir/$(basename "$program")" >"$dir/out" 2>&1 &
   pid=$!
   box=
   for _ in $(seq 300); do

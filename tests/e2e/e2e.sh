@@ -72,7 +72,7 @@ check_picture() {
 
 differ() { ! cmp -s "$1" "$2"; }
 
-"$program" >"$work/out" 2>&1 &
+LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1 &
 pid=$!
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
 panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
