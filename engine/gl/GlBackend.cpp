@@ -288,6 +288,9 @@ void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures)
   hits_.reserve(total);
   runFirsts_.reserve(total);
   runCounts_.reserve(total);
+  gaps_.reserve(total);
+  sets_.reserve(batches_.size());
+  sortedGaps_.reserve(total);
 }
 
 void GlBackend::UseProgram(const ViewSetup& view) {
@@ -323,7 +326,8 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
   }
   const ViewSetup view =
       MakeViewSetup(camera.GetPosition(), camera.Forward(), camera.Up(), scene.FieldOfView(),
-                    double(viewWidth_) / double(viewHeight_), kNearDistance, scene.FarDistance());
+                    double(viewWidth_) / double(viewHeight_), kNearDistance, scene.FarDistance(),
+                    viewWidth_, viewHeight_);
   UseProgram(view);
   gl_->glBindVertexArray(vao_);
 
@@ -338,18 +342,32 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
   } else {
     visibility_.Update(visGroups_);
     visibility_.Collect(view, visGroups_, hits_);
-    std::size_t i = 0;
-    while (i < hits_.size()) {
-      const int group = hits_[i].group;
-      const std::int32_t texture = panelTexture_[std::size_t(group)][std::size_t(hits_[i].panel)];
+    // One call per (group, texture) set, its panels in buffer order so that neighbours
+    // join into one range, and the sets nearest first, so that the depth test turns away
+    // what the near ones hide before it is shaded. A set that would break into many ranges
+    // has its smallest gaps filled with the hidden panels between: the rasteriser spends
+    // less on those than on starting another range.
+    std::sort(hits_.begin(), hits_.end(), [&](const Visibility::Hit& a, const Visibility::Hit& b) {
+      if (a.group != b.group) return a.group < b.group;
+      return panelFirst_[std::size_t(a.group)][std::size_t(a.panel)] <
+             panelFirst_[std::size_t(b.group)][std::size_t(b.panel)];
+    });
+    sets_.clear();
+    for (std::size_t i = 0; i < hits_.size(); ++i) {
+      const auto& hit = hits_[i];
+      const std::int32_t texture = panelTexture_[std::size_t(hit.group)][std::size_t(hit.panel)];
+      if (sets_.empty() || sets_.back().group != hit.group || sets_.back().texture != texture)
+        sets_.push_back({hit.group, texture, i, i, hit.distance});
+      sets_.back().end = i + 1;
+      sets_.back().nearest = std::min(sets_.back().nearest, hit.distance);
+    }
+    std::sort(sets_.begin(), sets_.end(),
+              [](const DrawSet& a, const DrawSet& b) { return a.nearest < b.nearest; });
+    for (const DrawSet& set : sets_) {
       runFirsts_.clear();
       runCounts_.clear();
-      for (; i < hits_.size(); ++i) {
-        const auto& hit = hits_[i];
-        if (hit.group != group ||
-            panelTexture_[std::size_t(group)][std::size_t(hit.panel)] != texture)
-          break;
-        const GLint first = panelFirst_[std::size_t(group)][std::size_t(hit.panel)];
+      for (std::size_t i = set.begin; i < set.end; ++i) {
+        const GLint first = panelFirst_[std::size_t(set.group)][std::size_t(hits_[i].panel)];
         if (!runCounts_.empty() && runFirsts_.back() + runCounts_.back() == first)
           runCounts_.back() += 6;
         else {
@@ -357,16 +375,43 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
           runCounts_.push_back(6);
         }
       }
-      BindTexture(texture);
-      SetOffset(visGroups_[std::size_t(group)].position);
+      CoalesceRuns();
+      BindTexture(set.texture);
+      SetOffset(visGroups_[std::size_t(set.group)].position);
       gl_->glMultiDrawArrays(GL_TRIANGLES, runFirsts_.data(), runCounts_.data(),
                              GLsizei(runFirsts_.size()));
       ++stats_.drawCalls;
+      for (const GLsizei count : runCounts_) stats_.rangeVertices += count;
     }
     stats_.panelsDrawn = int(hits_.size());
   }
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
     throw RuntimeError("OpenGL error " + std::to_string(error) + " while drawing the scene");
+}
+
+void GlBackend::CoalesceRuns() {
+  constexpr std::size_t kMaxRuns = 8;
+  if (runFirsts_.size() <= kMaxRuns) return;
+  gaps_.clear();
+  for (std::size_t k = 1; k < runFirsts_.size(); ++k)
+    gaps_.push_back(runFirsts_[k] - (runFirsts_[k - 1] + runCounts_[k - 1]));
+  // Fill every gap up to the size that leaves at most kMaxRuns ranges.
+  sortedGaps_ = gaps_;
+  const std::size_t fill = runFirsts_.size() - kMaxRuns;
+  std::nth_element(sortedGaps_.begin(), sortedGaps_.begin() + long(fill - 1), sortedGaps_.end());
+  const GLint limit = sortedGaps_[fill - 1];
+  std::size_t out = 0;
+  for (std::size_t k = 1; k < runFirsts_.size(); ++k) {
+    if (gaps_[k - 1] <= limit)
+      runCounts_[out] = runFirsts_[k] + runCounts_[k] - runFirsts_[out];
+    else {
+      ++out;
+      runFirsts_[out] = runFirsts_[k];
+      runCounts_[out] = runCounts_[k];
+    }
+  }
+  runFirsts_.resize(out + 1);
+  runCounts_.resize(out + 1);
 }
 
 void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textureId, float repeats) {

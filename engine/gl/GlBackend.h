@@ -19,10 +19,10 @@ class MeshGroup;
 // The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
 //
 // After the build the panels live in one vertex buffer, uploaded once and ordered by group
-// and texture. Each frame the panels that can show are found on the CPU (view volume and
-// occluder planes, see Visibility) and drawn nearest first, one call per run of panels that
-// share a group and a texture; each group's position is a translation uniform, so the car
-// moves without any upload. With culling off, every (group, texture) set is drawn whole.
+// and texture. Each frame the panels that can show are found on the CPU (view volume,
+// occluder planes and a coarse occlusion picture, see Visibility) and drawn with one call per
+// (group, texture) set; each group's position is a translation uniform, so the car moves
+// without any upload. With culling off, every set is drawn whole.
 class GlBackend : public Backend {
  public:
   GlBackend();
@@ -54,6 +54,7 @@ class GlBackend : public Backend {
   struct Stats {
     int panelsDrawn = 0;
     int drawCalls = 0;
+    long rangeVertices = 0;  // vertices in the ranges drawn, hidden gap panels included
   };
   const Stats& LastFrameStats() const { return stats_; }
 
@@ -73,6 +74,7 @@ class GlBackend : public Backend {
   void UseProgram(const ViewSetup& view);
   void BindTexture(std::int32_t textureId);
   void SetOffset(const std::array<double, 3>& offset);
+  void CoalesceRuns();
 
   KeyboardState keyboard_;
   QWindow* window_ = nullptr;
@@ -99,6 +101,14 @@ class GlBackend : public Backend {
   std::vector<Visibility::Hit> hits_;
   std::vector<GLint> runFirsts_;
   std::vector<GLsizei> runCounts_;
+  std::vector<GLint> gaps_, sortedGaps_;
+  struct DrawSet {
+    int group;
+    std::int32_t texture;
+    std::size_t begin, end;  // in hits_
+    double nearest;
+  };
+  std::vector<DrawSet> sets_;
   bool culling_ = true;
   Stats stats_;
 };

@@ -16,8 +16,11 @@ V3 Normalized(const V3& a) {
 
 ViewSetup MakeViewSetup(const Vector3& eye, const Vector3& forward, const Vector3& up,
                         double fovYDegrees, double aspect, double nearDistance,
-                        double farDistance) {
+                        double farDistance, int width, int height) {
   ViewSetup setup;
+  setup.farDistance = farDistance;
+  setup.width = width;
+  setup.height = height;
   setup.eye = {eye.X, eye.Y, eye.Z};
   setup.nearDistance = nearDistance;
   const V3 f = Normalized({forward.X, forward.Y, forward.Z});

@@ -14,8 +14,10 @@ struct ViewSetup {
   double nearDistance = 1.0;
   // Any point of the view volume at view depth d lies at most d * cornerFactor from the eye.
   double cornerFactor = 1.0;
+  double farDistance = 10000.0;
+  int width = 1, height = 1;  // the viewport, in pixels
 };
 
 ViewSetup MakeViewSetup(const Vector3& eye, const Vector3& forward, const Vector3& up,
                         double fovYDegrees, double aspect, double nearDistance,
-                        double farDistance);
+                        double farDistance, int width = 1, int height = 1);

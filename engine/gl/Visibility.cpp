@@ -14,6 +14,20 @@ constexpr int kV[3] = {2, 2, 1};
 constexpr double kShadowMargin = 1e-3;
 // How many occluder planes next to the eye, and next to the box, each box is tried against.
 constexpr int kPlanesEachEnd = 2;
+// A box that spans less than this (its diagonal over its distance) is taken whole once it is
+// in view: what it could hide is too small on the screen to be worth the tests.
+constexpr double kSmallAngle = 0.04;
+// How many of the nearest panels are drawn into the occlusion buffer.
+constexpr std::size_t kOccluders = 96;
+
+OcclusionBuffer::Quad QuadOf(const PanelRecord& panel, const std::array<double, 3>& pos) {
+  const auto t = PanelTriangles(panel);
+  OcclusionBuffer::Quad q;
+  const PanelVertex corners[4] = {t[0], t[1], t[2], t[5]};
+  for (int i = 0; i < 4; ++i)
+    q[std::size_t(i)] = {corners[i].x + pos[0], corners[i].y + pos[1], corners[i].z + pos[2]};
+  return q;
+}
 }  // namespace
 
 void Visibility::Plane::AddRect(double u0, double u1, double v0, double v1) {
@@ -86,6 +100,7 @@ void Visibility::Build(const std::vector<Group>& groups) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     bvhs_[g].nodes.reserve(panels.size() * 2);
     BuildNode(bvhs_[g], panels, order, 0, int(order.size()));
+    bvhs_[g].order = std::move(order);
   }
   BuildOccluders(groups);
   stack_.reserve(256);
@@ -135,6 +150,8 @@ int Visibility::BuildNode(Bvh& bvh, const std::vector<PanelRecord>& panels, std:
                           int first, int count) {
   const int index = int(bvh.nodes.size());
   bvh.nodes.emplace_back();
+  bvh.nodes.back().first = first;
+  bvh.nodes.back().count = count;
   if (count == 1) {
     const PanelBounds b = BoundsOf(panels[std::size_t(order[std::size_t(first)])]);
     Node& leaf = bvh.nodes[std::size_t(index)];
@@ -282,14 +299,20 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
         }
       }
       if (outside) continue;
+      double d2 = 0, size2 = 0;
+      for (int a = 0; a < 3; ++a) {
+        const double d = eye[a] < box.lo[a] ? box.lo[a] - eye[a]
+                                            : (eye[a] > box.hi[a] ? eye[a] - box.hi[a] : 0.0);
+        d2 += d * d;
+        size2 += (box.hi[a] - box.lo[a]) * (box.hi[a] - box.lo[a]);
+      }
+      if (node.left >= 0 && size2 < kSmallAngle * kSmallAngle * d2) {
+        for (int k = node.first; k < node.first + node.count; ++k)
+          out.push_back({int(g), bvh.order[std::size_t(k)], d2});
+        continue;
+      }
       if (Hidden(box, node.flatLo, node.flatHi, view)) continue;
       if (node.left < 0) {
-        double d2 = 0;
-        for (int a = 0; a < 3; ++a) {
-          const double d = eye[a] < box.lo[a] ? box.lo[a] - eye[a]
-                                              : (eye[a] > box.hi[a] ? eye[a] - box.hi[a] : 0.0);
-          d2 += d * d;
-        }
         out.push_back({int(g), node.panel, d2});
       } else {
         stack_.push_back(node.right);
@@ -298,4 +321,17 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
     }
   }
   std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
+
+  occlusion_.Begin(view);
+  for (std::size_t i = 0; i < out.size() && i < kOccluders; ++i)
+    occlusion_.AddOccluder(QuadOf((*groups[std::size_t(out[i].group)].panels)[std::size_t(out[i].panel)],
+                                  groups[std::size_t(out[i].group)].position));
+  occlusion_.Finish();
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [&](const Hit& h) {
+                             return occlusion_.Hidden(QuadOf(
+                                 (*groups[std::size_t(h.group)].panels)[std::size_t(h.panel)],
+                                 groups[std::size_t(h.group)].position));
+                           }),
+            out.end());
 }

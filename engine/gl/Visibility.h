@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/PanelRecord.h"
+#include "engine/gl/OcclusionBuffer.h"
 #include "engine/gl/ViewMath.h"
 
 // Which panels can show in a frame. Every panel is tested against the view volume, and
@@ -13,6 +14,10 @@
 // on the plane, since every sight line to the box passes through that shadow. Floors, slabs,
 // facades and walls with door openings all work this way without knowing what they are: the
 // openings are simply the parts of a plane that no panel covers.
+//
+// What is left is then tested against a coarse depth picture of the nearest panels
+// (OcclusionBuffer), which catches what no single plane hides: the floors above the lobby seen
+// past its ceiling's edge, where the core walls take over.
 //
 // Only groups that have stayed where they were when the occluders were made serve as
 // occluders; a group that moves is still culled, at its current position, but hides nothing.
@@ -45,9 +50,11 @@ class Visibility {
     std::uint8_t flatLo = 0, flatHi = 0;  // bit a: a panel lies in that face's plane
     int left = -1, right = -1;            // children, or -1 for a leaf
     int panel = -1;
+    int first = 0, count = 0;             // the subtree's panels: order[first, first + count)
   };
   struct Bvh {
     std::vector<Node> nodes;  // root first
+    std::vector<int> order;   // panels, each subtree's contiguous
   };
   class Plane {
    public:
@@ -77,4 +84,5 @@ class Visibility {
   std::vector<bool> mobile_;
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
   std::vector<int> stack_;
+  OcclusionBuffer occlusion_;
 };

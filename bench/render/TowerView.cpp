@@ -1,0 +1,106 @@
+#include "bench/render/TowerView.h"
+
+#include <QGuiApplication>
+#include <chrono>
+#include <thread>
+
+#include "building/BuildTower.h"
+#include "engine/MeshGroup.h"
+#include "engine/RuntimeError.h"
+#include "engine/gl/GlSurfaceFormat.h"
+
+std::vector<TowerPose> BenchmarkPoses() {
+  return {
+      {"lobby_start", {0, 10, 90}, {0, 10, -90}, 0},
+      // Standing in the car door opening with the car far above: the shaft rises overhead.
+      {"lobby_shaft", {-13.5f, 4, -23}, {-22, 600, -24}, 1525},
+      // Storey 70 (floor 1775), along the long side in the +Z band.
+      {"storey70_long", {105, 1785, 70}, {-105, 1785, 70}, 0},
+      // In the car between storeys 50 and 51, looking out of its open side.
+      {"car_between", {-24, 1297, -23}, {0, 1297, -23}, 1287},
+      {"outside_whole", {1300, 1740, 1900}, {0, 1740, 0}, 0},
+      {"above_roof", {0, 3650, 160}, {0, 3400, 0}, 0},
+  };
+}
+
+std::vector<TowerPose> AwkwardPoses() {
+  return {
+      // Between storey 20's ceiling (549.5) and storey 21's slab (550).
+      {"gap_level", {60, 549.75f, 60}, {-60, 549.75f, 60}, 0},
+      {"gap_tilted", {60, 549.75f, 60}, {-60, 520, 20}, 0},
+      // Inside the -X shaft, looking up and down it.
+      {"shaft_up", {-22, 1000, 0}, {-21, 2000, 5}, 0},
+      {"shaft_down", {-22, 1600, 10}, {-21, 600, 5}, 300},
+      // Section C: the +Z band covers the shafts between Z 9 and 15.41.
+      {"shaft_section_c", {-22, 2060, -10}, {-22, 2300, 12}, 0},
+      {"section_c_core", {0, 2110, 12}, {-30, 2100, 12}, 0},
+      // Outside, below setback A, looking up at section B's facades.
+      {"below_setback", {260, 900, 260}, {0, 1200, 0}, 0},
+      {"lobby_door", {-4, 10, -23}, {-30, 14, -23}, 0},
+      {"lobby_corner_up", {140, 5, 85}, {0, 74, 0}, 0},
+      {"storey2_floor_level", {100, 75.5f, -80}, {-100, 75, 80}, 0},
+      {"roof_edge", {55, 3480, 95}, {-50, 3300, -90}, 0},
+      {"car_at_storey", {-20, 2085, -23}, {20, 2080, -23}, 2050},
+  };
+}
+
+void ShowAndWaitExposed(QWindow& window) {
+  window.show();
+  for (int i = 0; i < 400 && !window.isExposed(); ++i) {
+    QGuiApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!window.isExposed()) throw RuntimeError("the window was never shown");
+  QGuiApplication::processEvents();
+}
+
+TowerView::TowerView(int width, int height) : window_(std::make_unique<QWindow>()) {
+  window_->setSurfaceType(QSurface::RasterGLSurface);
+  window_->setFormat(ViewSurfaceFormat());
+  window_->resize(width, height);
+  window_->create();
+  ShowAndWaitExposed(*window_);
+  engine_ = std::make_unique<Engine>(backend_);
+  scene_ = std::make_unique<Scene>(*engine_);
+  camera_ = std::make_unique<Camera>(*engine_);
+  textures_ = std::make_unique<TextureFactory>(*engine_);
+}
+
+TowerView::~TowerView() {
+  textures_.reset();
+  camera_.reset();
+  scene_.reset();
+  engine_.reset();
+}
+
+void TowerView::Start() {
+  engine_->SelectDevice();
+  engine_->InitWindowed(window_.get(), BoolTrue, 0);
+}
+
+void TowerView::Build(const std::string& folder) {
+  engine_->SetSearchFolder(folder);
+  groups_ = CreateMeshGroups(*scene_);
+  scene_->SetViewRange(90.0f, 10000.0f);
+  LoadTextures(*textures_);
+  Integer storey = 0;
+  BuildTower(groups_, engine_->Globals(), storey, [](const std::string&) {});
+}
+
+void TowerView::SetPose(const TowerPose& pose) {
+  camera_->SetPosition(pose.eye.X, pose.eye.Y, pose.eye.Z);
+  camera_->LookAt(pose.target.X, pose.target.Y, pose.target.Z);
+  const Vector3 car = groups_.Elevator1->GetPosition();
+  groups_.Elevator1->MoveBy(0, pose.carY - car.Y, 0);
+}
+
+void TowerView::Frame() {
+  engine_->ClearFrame(BoolFalse);
+  scene_->RenderAll(BoolTrue);
+  engine_->PresentFrame();
+}
+
+void TowerView::Draw() {
+  engine_->ClearFrame(BoolFalse);
+  scene_->RenderAll(BoolTrue);
+}

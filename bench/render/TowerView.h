@@ -1,0 +1,63 @@
+#pragma once
+#include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "building/MeshGroups.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/TextureFactory.h"
+#include "engine/Vector3.h"
+#include "engine/gl/GlBackend.h"
+
+// A place to look at the tower from: the eye, the point it looks at, and the height of the
+// car group (its Y position; 0 leaves the car at the lobby).
+struct TowerPose {
+  const char* name;
+  Vector3 eye;
+  Vector3 target;
+  float carY;
+};
+
+// The poses that the benchmark times.
+std::vector<TowerPose> BenchmarkPoses();
+// Places where hiding too much would show first: the thin gap between a ceiling and the next
+// slab, inside the shafts, where a slab covers part of them, below a setback, at the door.
+std::vector<TowerPose> AwkwardPoses();
+
+// The real tower, built by the building code, in a real window drawn by the OpenGL device.
+// A QGuiApplication must exist.
+class TowerView {
+ public:
+  TowerView(int width, int height);
+  ~TowerView();
+
+  // Device selection and the window's context, as the program starts them.
+  void Start();
+  // Groups, view range, the ten textures from `folder`, and the whole tower.
+  void Build(const std::string& folder);
+  void SetPose(const TowerPose& pose);
+  // One frame as the loop draws it: clear, render all, present.
+  void Frame();
+  // Clear and render only: the picture stays in the back buffer, to be read.
+  void Draw();
+
+  GlBackend& Device() { return backend_; }
+  Engine& GetEngine() { return *engine_; }
+  QWindow& Window() { return *window_; }
+  const MeshGroups& Groups() const { return groups_; }
+
+ private:
+  GlBackend backend_;
+  std::unique_ptr<QWindow> window_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Camera> camera_;
+  std::unique_ptr<TextureFactory> textures_;
+  MeshGroups groups_;
+};
+
+// Shows `window` and waits until the window system has mapped it.
+void ShowAndWaitExposed(QWindow& window);

@@ -1,0 +1,236 @@
+// ascentor-bench: the real renderer in a real window on the real tower. For each pose it
+// times a fixed number of frames after a warm-up, beside three yardsticks taken in the same
+// run: a fill frame (one textured quad over the whole view, same shader, filtering and depth
+// test), an empty frame (clear and present) and a bare start-up (context, clear, present).
+//
+//   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/render/TowerView.h"
+#include "building/BuildTower.h"
+#include "engine/MeshGroup.h"
+#include "engine/gl/GlSurfaceFormat.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/Scene.h"
+#include "engine/TextureFactory.h"
+#if __has_include("tools/sim/Simulation.h")
+#include "tools/sim/Simulation.h"
+#define BENCH_HAVE_SIM 1
+#endif
+
+namespace {
+
+constexpr int kWidth = 696, kHeight = 528;
+
+double WallMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Sample {
+  std::vector<double> wall, cpu;
+};
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double pos = q * double(v.size() - 1);
+  const std::size_t i = std::size_t(pos);
+  const double f = pos - double(i);
+  return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
+}
+double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
+
+Sample Time(int warmup, int frames, const std::function<void()>& frame) {
+  for (int i = 0; i < warmup; ++i) frame();
+  Sample s;
+  for (int i = 0; i < frames; ++i) {
+    const double w0 = WallMs(), c0 = CpuMs();
+    frame();
+    s.wall.push_back(WallMs() - w0);
+    s.cpu.push_back(CpuMs() - c0);
+  }
+  return s;
+}
+
+double BareStartupMs() {
+  QWindow window;
+  window.setSurfaceType(QSurface::RasterGLSurface);
+  window.setFormat(ViewSurfaceFormat());
+  window.resize(kWidth, kHeight);
+  window.create();
+  ShowAndWaitExposed(window);
+  const double t0 = WallMs();
+  QOpenGLContext context;
+  context.setFormat(ViewSurfaceFormat());
+  context.create();
+  context.makeCurrent(&window);
+  QOpenGLFunctions* gl = context.functions();
+  gl->glViewport(0, 0, kWidth, kHeight);
+  gl->glClearColor(0.5f, 0.5f, 0.5f, 1);
+  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  context.swapBuffers(&window);
+  gl->glFinish();
+  return WallMs() - t0;
+}
+
+// Device selection to the first presented frame, as the program starts: the window is
+// already on the screen, as the program's is when it prints its first line.
+double StartupMs(const std::string& folder) {
+  TowerView view(kWidth, kHeight);
+  const double t0 = WallMs();
+  view.Start();
+  view.Build(folder);
+  view.SetPose(BenchmarkPoses().front());
+  view.Frame();
+  view.Device().LastFrameStats();
+  return WallMs() - t0;
+}
+
+double HeadlessBuildMs(const std::string& folder) {
+  HeadlessBackend backend;
+  const double t0 = WallMs();
+  Engine engine(backend);
+  Scene scene(engine);
+  TextureFactory textures(engine);
+  engine.SetSearchFolder(folder);
+  const MeshGroups groups = CreateMeshGroups(scene);
+  scene.SetViewRange(90, 10000);
+  LoadTextures(textures);
+  Integer storey = 0;
+  BuildTower(groups, engine.Globals(), storey, [](const std::string&) {});
+  return WallMs() - t0;
+}
+
+void SavePng(GlBackend& device, const std::string& path) {
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> rgb = device.ReadPixels(w, h);
+  QImage(rgb.data(), w, h, w * 3, QImage::Format_RGB888).save(QString::fromStdString(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 60, warmup = 15, runs = 5;
+  std::string pngDir;
+  bool culling = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--frames") frames = std::max(1, std::atoi(next().c_str()));
+    else if (arg == "--warmup") warmup = std::max(0, std::atoi(next().c_str()));
+    else if (arg == "--runs") runs = std::max(1, std::atoi(next().c_str()));
+    else if (arg == "--png") pngDir = next();
+    else if (arg == "--no-culling") culling = false;
+    else {
+      std::fprintf(stderr,
+                   "usage: ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] "
+                   "[--no-culling]\n");
+      return 2;
+    }
+  }
+  QGuiApplication app(argc, argv);
+  const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+  try {
+    std::vector<double> bare, startup;
+    for (int r = 0; r < runs; ++r) {
+      bare.push_back(BareStartupMs());
+      startup.push_back(StartupMs(folder));
+    }
+
+    TowerView view(kWidth, kHeight);
+    view.Start();
+    view.Build(folder);
+    view.Device().SetCulling(culling);
+    GlBackend& device = view.Device();
+    Engine& engine = view.GetEngine();
+    view.SetPose(BenchmarkPoses().front());
+    view.Frame();  // textures and panels uploaded
+
+    const std::int32_t fillTexture = engine.Textures().Find("Marble3");
+    const Sample fill = Time(warmup, frames, [&] {
+      engine.ClearFrame(BoolFalse);
+      device.RenderFillQuad(engine.Textures(), fillTexture, 8.0f);
+      engine.PresentFrame();
+    });
+    const Sample empty = Time(warmup, frames, [&] {
+      engine.ClearFrame(BoolFalse);
+      engine.PresentFrame();
+    });
+    const double fillMs = Median(fill.wall), fillCpu = Median(fill.cpu);
+
+    std::printf("%-16s %9s %9s %9s %8s %9s %7s %6s\n", "pose", "frame_ms", "cpu_ms", "p90_ms",
+                "ratio", "cpu_ratio", "panels", "calls");
+    std::vector<std::string> results;
+    for (const TowerPose& pose : BenchmarkPoses()) {
+      view.SetPose(pose);
+      const Sample s = Time(warmup, frames, [&] { view.Frame(); });
+      const double ms = Median(s.wall), cpu = Median(s.cpu), p90 = Quantile(s.wall, 0.9);
+      const auto stats = device.LastFrameStats();
+      std::printf("%-16s %9.2f %9.2f %9.2f %8.2f %9.2f %7d %6d\n", pose.name, ms, cpu, p90,
+                  ms / fillMs, cpu / fillCpu, stats.panelsDrawn, stats.drawCalls);
+      char line[512];
+      std::snprintf(line, sizeof line,
+                    "RESULT pose=%s frame_ms=%.3f cpu_ms=%.3f p90_ms=%.3f fill_ms=%.3f "
+                    "fill_cpu_ms=%.3f empty_ms=%.3f ratio=%.3f cpu_ratio=%.3f",
+                    pose.name, ms, cpu, p90, fillMs, fillCpu, Median(empty.wall), ms / fillMs,
+                    cpu / fillCpu);
+      results.push_back(line);
+      if (!pngDir.empty()) {
+        view.Draw();
+        SavePng(device, pngDir + "/" + pose.name + ".png");
+        engine.PresentFrame();
+      }
+    }
+    std::printf("%-16s %9.2f %9.2f %9.2f\n", "fill", fillMs, fillCpu, Quantile(fill.wall, 0.9));
+    std::printf("%-16s %9.2f %9.2f %9.2f\n", "empty", Median(empty.wall), Median(empty.cpu),
+                Quantile(empty.wall, 0.9));
+    std::printf("%-16s %9.2f   (bare window %.2f)\n", "startup", Median(startup), Median(bare));
+
+    std::vector<double> build;
+    for (int r = 0; r < runs; ++r) build.push_back(HeadlessBuildMs(folder));
+    for (const std::string& line : results) std::printf("%s\n", line.c_str());
+    std::printf("RESULT startup_ms=%.3f bare_startup_ms=%.3f ratio=%.3f\n", Median(startup),
+                Median(bare), Median(startup) / Median(bare));
+    std::printf("RESULT headless_build_ms=%.3f\n", Median(build));
+#ifdef BENCH_HAVE_SIM
+    std::vector<double> rates;
+    for (int r = 0; r < runs; ++r) {
+      constexpr std::int64_t kFrames = 2000;
+      Simulation sim(Script{}, kFrames);
+      const double t0 = WallMs();
+      sim.Run();
+      rates.push_back(double(kFrames) / ((WallMs() - t0) / 1000.0));
+    }
+    std::printf("RESULT sim_frames_per_s=%.1f\n", Median(rates));
+#endif
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ascentor-bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
