@@ -34,7 +34,7 @@ nearest() {
   echo "$best"
 }
 
-"$program" >"$work/out" 2>&1 &
+LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1 &
 pid=$!
 view=
 for _ in $(seq 600); do

@@ -50,7 +50,7 @@ pid=
 if [ "$scenario" = missing-textures ]; then
   # Alone in a folder without its pictures, the program must fail with a message, not a signal.
   mkdir "$work/bin" && cp "$program" "$work/bin/" || fail "cannot copy the program"
-  "$work/bin/$(basename "$program")" >"$work/out" 2>&1 &
+  LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$work/bin/$(basename "$program")" >"$work/out" 2>&1 &
   pid=$!
   box=
   for _ in $(seq 600); do
@@ -76,7 +76,7 @@ if [ "$scenario" = missing-textures ]; then
   exit 0
 fi
 
-"$program" >"$work/out" 2>&1 &
+LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1 &
 pid=$!
 
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
