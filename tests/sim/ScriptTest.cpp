@@ -37,11 +37,16 @@ TEST(ParseScript, ReadsEveryEventKind) {
 }
 
 TEST(ParseScript, AcceptsTheLimits) {
-  const Script s = Parse("1 keys 0,255\n2147483647 go 138\n7-7 keys 1\n");
+  const Script s = Parse("1 keys 0,255\n7-7 keys 1\n2147483647 go 138\n");
   ASSERT_EQ(s.events.size(), 3u);
-  EXPECT_EQ(s.events[1].first, kMaxScriptFrame);
-  EXPECT_EQ(s.events[1].value, 138);
-  EXPECT_EQ(s.events[2].last, 7);
+  EXPECT_EQ(s.events[1].last, 7);
+  EXPECT_EQ(s.events[2].first, kMaxScriptFrame);
+  EXPECT_EQ(s.events[2].value, 138);
+}
+
+TEST(ParseScript, SeveralLinesMayNameOneFrame) {
+  const Script s = Parse("3 sync 0\n3 go 5\n3-6 keys 2\n4 close-view\n");
+  EXPECT_EQ(s.events.size(), 4u);
 }
 
 TEST(ParseScript, EmptyScriptHasNoEvents) { EXPECT_TRUE(Parse("# nothing\n\n").events.empty()); }
@@ -82,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"4 go 2x", "trailing text"}, BadLine{"4 sync 2", "sync not 0/1"},
                     BadLine{"4 sync", "sync no value"}, BadLine{"4 sync 01", "sync 01"},
                     BadLine{"4 close-panel now", "argument to close-panel"},
-                    BadLine{"4 close-view 1", "argument to close-view"}),
+                    BadLine{"4 close-view 1", "argument to close-view"},
+                    BadLine{"0 go 2", "frame before the line above"}),
     [](const testing::TestParamInfo<BadLine>& info) {
       return "Case" + std::to_string(info.index);
     });

@@ -107,7 +107,14 @@ Script ParseScript(std::istream& in) {
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     const std::vector<std::string> words = Words(line);
     if (words.empty()) continue;
-    script.events.push_back(ParseLine(words, lineNumber));
+    ScriptEvent event = ParseLine(words, lineNumber);
+    // Lines go in frame order, so a script reads as what happens, one frame after another.
+    if (!script.events.empty() && event.first < script.events.back().first)
+      throw ScriptError(lineNumber, "frame " + std::to_string(event.first) +
+                                        " comes before frame " +
+                                        std::to_string(script.events.back().first) +
+                                        " of the line above: lines go in frame order");
+    script.events.push_back(std::move(event));
   }
   return script;
 }

@@ -11,6 +11,7 @@
 //   <frame> sync <0|1>                         the "Sync" box set
 //   <frame> close-panel                        the control panel closed
 //   <frame> close-view                         the 3D view closed
+// Lines go in frame order; several lines may name the same frame.
 // Frame 0 is start-up's one event processing; the loop's first pass is frame 1. Events other
 // than keys are delivered in their frame's event step, so the frame after sees them.
 struct ScriptEvent {
@@ -40,5 +41,6 @@ class ScriptError : public std::runtime_error {
   int line_;
 };
 
-// Reads a whole script; the first malformed line throws, so nothing of a bad script runs.
+// Reads a whole script; the first malformed or out-of-order line throws, so nothing of a bad
+// script runs.
 Script ParseScript(std::istream& in);
