@@ -81,16 +81,19 @@ bool GlBackend::SelectDevice() {
   QOffscreenSurface surface;
   surface.setFormat(ViewSurfaceFormat());
   surface.create();
-  QOpenGLContext probe;
-  probe.setFormat(ViewSurfaceFormat());
-  if (!probe.create())
+  // The context made to prove the device is kept for the view: making a second one would
+  // double what start-up spends on it.
+  auto probe = std::make_unique<QOpenGLContext>();
+  probe->setFormat(ViewSurfaceFormat());
+  if (!probe->create())
     throw RuntimeError("no OpenGL 3.3 core context can be created on this display");
-  if (!AtLeast33Core(probe.format()))
-    throw RuntimeError("the display offers OpenGL " + VersionText(probe.format()) +
+  if (!AtLeast33Core(probe->format()))
+    throw RuntimeError("the display offers OpenGL " + VersionText(probe->format()) +
                        ", but OpenGL 3.3 core is needed");
-  if (!surface.isValid() || !probe.makeCurrent(&surface))
+  if (!surface.isValid() || !probe->makeCurrent(&surface))
     throw RuntimeError("an OpenGL 3.3 core context was created but cannot be made current");
-  probe.doneCurrent();
+  probe->doneCurrent();
+  context_ = std::move(probe);
   return true;
 }
 
@@ -100,13 +103,15 @@ void GlBackend::InitWindowed(WindowHandle handle) {
   if (!window_->supportsOpenGL())
     throw RuntimeError("cannot start OpenGL: the 3D view's window was not made for OpenGL");
   if (!window_->handle()) window_->create();
-  context_ = std::make_unique<QOpenGLContext>();
-  context_->setFormat(ViewSurfaceFormat());
-  if (!context_->create())
-    throw RuntimeError("cannot create an OpenGL 3.3 core context for the 3D view");
-  if (!AtLeast33Core(context_->format()))
-    throw RuntimeError("the 3D view's OpenGL context is " + VersionText(context_->format()) +
-                       ", but OpenGL 3.3 core is needed");
+  if (!context_ || !context_->makeCurrent(window_)) {
+    context_ = std::make_unique<QOpenGLContext>();
+    context_->setFormat(ViewSurfaceFormat());
+    if (!context_->create())
+      throw RuntimeError("cannot create an OpenGL 3.3 core context for the 3D view");
+    if (!AtLeast33Core(context_->format()))
+      throw RuntimeError("the 3D view's OpenGL context is " + VersionText(context_->format()) +
+                         ", but OpenGL 3.3 core is needed");
+  }
   MakeCurrent();
   gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context_.get());
   if (!gl_ || !gl_->initializeOpenGLFunctions())
@@ -120,7 +125,7 @@ void GlBackend::InitWindowed(WindowHandle handle) {
 }
 
 void GlBackend::MakeCurrent() {
-  if (!context_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
+  if (!context_ || !window_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
   if (!context_->makeCurrent(window_))
     throw RuntimeError("cannot make the OpenGL context current on the 3D view");
 }

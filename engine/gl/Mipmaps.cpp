@@ -9,6 +9,21 @@ TextureImage Halve(const TextureImage& src) {
   dst.width = std::max(1, src.width / 2);
   dst.height = std::max(1, src.height / 2);
   dst.rgba.resize(std::size_t(dst.width) * std::size_t(dst.height) * 4);
+  if (src.width % 2 == 0 && src.height % 2 == 0) {
+    // The common case, without the odd-edge bookkeeping: it runs at start-up for every level.
+    const std::size_t row = std::size_t(src.width) * 4;
+    for (int y = 0; y < dst.height; ++y) {
+      const std::uint8_t* a = src.rgba.data() + std::size_t(2 * y) * row;
+      const std::uint8_t* b = a + row;
+      std::uint8_t* out = dst.rgba.data() + std::size_t(y) * std::size_t(dst.width) * 4;
+      for (int x = 0; x < dst.width * 4; x += 4) {
+        const int s = 2 * x;
+        for (int ch = 0; ch < 4; ++ch)
+          out[x + ch] = std::uint8_t((a[s + ch] + a[s + 4 + ch] + b[s + ch] + b[s + 4 + ch] + 2) / 4);
+      }
+    }
+    return dst;
+  }
   for (int y = 0; y < dst.height; ++y) {
     const int y0 = std::min(2 * y, src.height - 1);
     const int y1 = (y == dst.height - 1) ? src.height - 1 : std::min(2 * y + 1, src.height - 1);

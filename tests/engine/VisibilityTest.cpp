@@ -1,0 +1,97 @@
+#include "engine/gl/Visibility.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+PanelRecord Wall(float x1, float z1, float x2, float z2, float base, float height) {
+  return {PanelRecord::Kind::Wall, 1, x1, z1, x2, z2, height, base, 1, 1};
+}
+PanelRecord Floor(float x1, float z1, float x2, float z2, float altitude) {
+  return {PanelRecord::Kind::Floor, 1, x1, z1, x2, z2, 0, altitude, 1, 1};
+}
+
+class VisibilityFixture : public ::testing::Test {
+ protected:
+  // A wall across z = 0 from x -50 to 50, 40 high, with a doorway from x -5 to 5 below 10;
+  // behind it, at z = -30, a small target panel.
+  void SetUp() override {
+    walls_ = {Wall(-50, 0, -5, 0, 0, 40), Wall(5, 0, 50, 0, 0, 40), Wall(-5, 0, 5, 0, 10, 30)};
+    groups_ = {{&walls_, {0, 0, 0}}, {&targets_, {0, 0, 0}}};
+  }
+
+  bool TargetSeen(const Vector3& eye, const Vector3& forward, PanelRecord target) {
+    targets_ = {target};
+    Visibility vis;
+    vis.Build(groups_);
+    std::vector<Visibility::Hit> hits;
+    const ViewSetup view = MakeViewSetup(eye, forward, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
+    vis.Collect(view, groups_, hits);
+    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+  }
+
+  std::vector<PanelRecord> walls_, targets_;
+  std::vector<Visibility::Group> groups_;
+};
+
+TEST_F(VisibilityFixture, WallHidesWhatIsBehindItButNotThroughTheDoorway) {
+  const Vector3 eye{0, 5, 20}, ahead{0, 0, -1};
+  // Straight behind the doorway: seen.
+  EXPECT_TRUE(TargetSeen(eye, ahead, Wall(-2, -30, 2, -30, 2, 4)));
+  // Behind the solid part of the wall: hidden.
+  EXPECT_FALSE(TargetSeen(eye, ahead, Wall(-40, -30, -30, -30, 2, 4)));
+  // High up behind the header over the doorway: hidden.
+  EXPECT_FALSE(TargetSeen(eye, ahead, Wall(-2, -30, 2, -30, 25, 4)));
+  // Behind the viewer: outside the view.
+  EXPECT_FALSE(TargetSeen(eye, ahead, Wall(-2, 40, 2, 40, 2, 4)));
+  // On the viewer's side of the wall: seen.
+  EXPECT_TRUE(TargetSeen(eye, ahead, Wall(-12, 5, -8, 5, 2, 4)));
+}
+
+// A wall too close to the eye may be cut open by the near plane; it must hide nothing.
+TEST_F(VisibilityFixture, WallWithinTheNearDistanceHidesNothing) {
+  EXPECT_TRUE(TargetSeen({-30, 5, 0.5f}, {0, 0, -1}, Wall(-40, -30, -30, -30, 2, 4)));
+  EXPECT_FALSE(TargetSeen({-30, 5, 10}, {0, 0, -1}, Wall(-40, -30, -30, -30, 2, 4)));
+}
+
+// A floor with a hole: what is below shows only through the hole.
+TEST(Visibility, FloorHidesWhatIsBelowExceptThroughItsHole) {
+  std::vector<PanelRecord> floor = {Floor(-50, -50, 50, -5, 0), Floor(-50, 5, 50, 50, 0),
+                                    Floor(-50, -5, -5, 5, 0), Floor(5, -5, 50, 5, 0)};
+  std::vector<PanelRecord> below;
+  std::vector<Visibility::Group> groups = {{&floor, {0, 0, 0}}, {&below, {0, 0, 0}}};
+  auto seen = [&](PanelRecord target) {
+    below = {target};
+    Visibility vis;
+    vis.Build(groups);
+    std::vector<Visibility::Hit> hits;
+    const ViewSetup view = MakeViewSetup({0, 20, 0}, {0, -1, 0}, {0, 0, -1}, 90, 1.0, 1.0, 1000, 200, 200);
+    vis.Collect(view, groups, hits);
+    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+  };
+  EXPECT_TRUE(seen(Floor(-1, -1, 1, 1, -20)));     // under the hole
+  EXPECT_FALSE(seen(Floor(20, 20, 30, 30, -20)));  // under the floor
+}
+
+// A group that moves stops hiding anything, and is found where it now is.
+TEST(Visibility, MovedGroupIsNoLongerAnOccluder) {
+  std::vector<PanelRecord> door = {Wall(-50, 0, 50, 0, 0, 40)};
+  std::vector<PanelRecord> target = {Wall(-2, -30, 2, -30, 2, 4)};
+  std::vector<Visibility::Group> groups = {{&door, {0, 0, 0}}, {&target, {0, 0, 0}}};
+  Visibility vis;
+  vis.Build(groups);
+  const ViewSetup view = MakeViewSetup({0, 5, 20}, {0, 0, -1}, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
+  std::vector<Visibility::Hit> hits;
+  auto targetSeen = [&] {
+    vis.Update(groups);
+    vis.Collect(view, groups, hits);
+    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+  };
+  EXPECT_FALSE(targetSeen());
+  groups[0].position = {0, 100, 0};  // the door slides up out of the way
+  EXPECT_TRUE(targetSeen());
+}
+
+}  // namespace
