@@ -43,6 +43,8 @@ class Xdotool {
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // What was preloaded into this test (the sanitizer runtime, say) is not xdotool's.
+    unsetenv("LD_PRELOAD");
     ASSERT_EQ(posix_spawnp(&pid_, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
   }
   // True once the run has ended; its status must be 0.
