@@ -43,6 +43,8 @@ class GlBackend : public Backend {
   // Off: draw every panel, for comparison with the culled picture.
   void SetCulling(bool on) { culling_ = on; }
   bool Culling() const { return culling_; }
+  // Off: culling by the view volume and the occluder planes only.
+  void SetOcclusionPicture(bool on) { visibility_.SetOcclusionPicture(on); }
 
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);

@@ -322,6 +322,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
   }
   std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
 
+  if (!occlusionPicture_) return;
   occlusion_.Begin(view);
   for (std::size_t i = 0; i < out.size() && i < kOccluders; ++i)
     occlusion_.AddOccluder(QuadOf((*groups[std::size_t(out[i].group)].panels)[std::size_t(out[i].panel)],

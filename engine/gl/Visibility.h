@@ -40,6 +40,8 @@ class Visibility {
   void Collect(const ViewSetup& view, const std::vector<Group>& groups, std::vector<Hit>& out);
 
   std::size_t OccluderPlaneCount() const;
+  // Off: only the view volume and the occluder planes cull.
+  void SetOcclusionPicture(bool on) { occlusionPicture_ = on; }
 
  private:
   struct Box {
@@ -85,4 +87,5 @@ class Visibility {
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
   std::vector<int> stack_;
   OcclusionBuffer occlusion_;
+  bool occlusionPicture_ = true;
 };

@@ -17,6 +17,7 @@
 #include "engine/ScreenshotError.h"
 #include "engine/gl/GlBackend.h"
 #include "engine/gl/GlSurfaceFormat.h"
+#include "tests/engine/GuiApp.h"
 
 namespace {
 
@@ -29,16 +30,8 @@ TextureImage Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 // A window like the 3D view: raster and OpenGL on one surface.
 class ViewFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    static int argc = 1;
-    static char name[] = "engine_gl_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
-  }
-
   void SetUp() override {
-    if (!app_) GTEST_SKIP() << "no display";
+    if (!SharedGuiApp()) GTEST_SKIP() << "no display";
     window_ = std::make_unique<QWindow>();
     window_->setSurfaceType(QSurface::RasterGLSurface);
     window_->setFormat(ViewSurfaceFormat());
@@ -77,14 +70,12 @@ class ViewFixture : public ::testing::Test {
     return {px[i], px[i + 1], px[i + 2]};
   }
 
-  static QGuiApplication* app_;
   GlBackend backend_;
   std::unique_ptr<QWindow> window_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Camera> camera_;
 };
-QGuiApplication* ViewFixture::app_ = nullptr;
 
 // The viewer looks along -Z at a red wall 20 away; a green wall stands in front of its left
 // half, a blue floor lies below the eye. Both faces of every panel show.

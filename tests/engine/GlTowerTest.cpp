@@ -4,11 +4,11 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "bench/render/TowerView.h"
+#include "tests/engine/GuiApp.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ struct Picture {
 class TowerFixture : public ::testing::TestWithParam<TowerPose> {
  protected:
   static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    static int argc = 1;
-    static char name[] = "engine_gl_tower_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
+    if (!SharedGuiApp()) return;
     view_ = new TowerView(kWidth, kHeight);
     view_->Start();
     view_->Build(QCoreApplication::applicationDirPath().toStdString());
@@ -52,10 +48,8 @@ class TowerFixture : public ::testing::TestWithParam<TowerPose> {
     return p;
   }
 
-  static QGuiApplication* app_;
   static TowerView* view_;
 };
-QGuiApplication* TowerFixture::app_ = nullptr;
 TowerView* TowerFixture::view_ = nullptr;
 
 // Culling and drawing nearest first may only change pixels where two surfaces lie within the
