@@ -29,6 +29,8 @@ const KeyCase kCases[] = {
     {"End", 107 + 8, Qt::Key_End, 207},
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class PolledKeys : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(PolledKeys, NativeCodeGivesTheSet1Code) {
