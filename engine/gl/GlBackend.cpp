@@ -319,20 +319,7 @@ void GlBackend::SetOffset(const std::array<double, 3>& offset) {
   gl_->glUniform3f(offsetLocation_, float(offset[0]), float(offset[1]), float(offset[2]));
 }
 
-void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTable& textures) {
-  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
-  EnsureTextures(textures);
-  EnsureGeometry(scene, textures);
-  stats_ = {};
-  const auto& groups = scene.Groups();
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const Vector3 p = groups[g]->GetPosition();
-    visGroups_[g].position = {p.X, p.Y, p.Z};
-  }
-  const ViewSetup view =
-      MakeViewSetup(camera.GetPosition(), camera.Forward(), camera.Up(), scene.FieldOfView(),
-                    double(viewWidth_) / double(viewHeight_), kNearDistance, scene.FarDistance(),
-                    viewWidth_, viewHeight_);
+void GlBackend::DrawScene(const ViewSetup& view) {
   UseProgram(view);
   gl_->glBindVertexArray(vao_);
 
@@ -390,6 +377,27 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
     }
     stats_.panelsDrawn = int(hits_.size());
   }
+}
+
+void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTable& textures) {
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  EnsureTextures(textures);
+  EnsureGeometry(scene, textures);
+  stats_ = {};
+  const auto& groups = scene.Groups();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const Vector3 p = groups[g]->GetPosition();
+    visGroups_[g].position = {p.X, p.Y, p.Z};
+  }
+  const ViewSetup view =
+      MakeViewSetup(camera.GetPosition(), camera.Forward(), camera.Up(), scene.FieldOfView(),
+                    double(viewWidth_) / double(viewHeight_), kNearDistance, scene.FarDistance(),
+                    viewWidth_, viewHeight_);
+  DrawScene(view);
+  lastView_ = view;
+  lastPositions_.resize(visGroups_.size());
+  for (std::size_t g = 0; g < visGroups_.size(); ++g) lastPositions_[g] = visGroups_[g].position;
+  drawn_ = true;
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
     throw RuntimeError("OpenGL error " + std::to_string(error) + " while drawing the scene");
 }
@@ -467,8 +475,21 @@ std::vector<std::uint8_t> GlBackend::ReadPixels(int& width, int& height) {
 }
 
 void GlBackend::SaveScreenshot(const std::string& path) {
+  // The frame loop asks between clearing a frame and drawing it, when the back buffer holds
+  // nothing yet, and the front buffer cannot be read back on every platform. So the last
+  // frame drawn is drawn again, as it was seen, read, and cleared away.
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  if (drawn_) {
+    for (std::size_t g = 0; g < visGroups_.size() && g < lastPositions_.size(); ++g)
+      std::swap(visGroups_[g].position, lastPositions_[g]);
+    ClearFrame();
+    DrawScene(lastView_);
+    for (std::size_t g = 0; g < visGroups_.size() && g < lastPositions_.size(); ++g)
+      std::swap(visGroups_[g].position, lastPositions_[g]);
+  }
   int width = 0, height = 0;
   const std::vector<std::uint8_t> pixels = ReadPixels(width, height);
+  if (drawn_) ClearFrame();
   WriteBmp24(path, width, height, pixels.data());
 }
 

@@ -68,6 +68,7 @@ class GlBackend : public Backend {
     GLsizei count;
   };
 
+  void DrawScene(const ViewSetup& view);
   void MakeCurrent();
   void CheckFramebuffer();
   void LoadShaders();
@@ -112,5 +113,9 @@ class GlBackend : public Backend {
   };
   std::vector<DrawSet> sets_;
   bool culling_ = true;
+  // The last frame drawn, for a screenshot taken before the next one is.
+  bool drawn_ = false;
+  ViewSetup lastView_;
+  std::vector<std::array<double, 3>> lastPositions_;
   Stats stats_;
 };

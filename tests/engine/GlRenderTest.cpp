@@ -149,8 +149,12 @@ TEST_F(ViewFixture, ScreenshotIsTheViewAsA24BitBmp) {
   g.AddWallPanel(blue, -100, -10, 100, -10, 100, -100, 1, 1, BoolTrue, 0);  // lower half
   camera_->SetPosition(0, 0, 0);
   camera_->LookAt(0, 0, -10);
+  // As the frame loop does it: a frame shown, then the next one cleared, then F1 before that
+  // frame is drawn. The screenshot is the picture on the screen.
   backend_.ClearFrame();
   scene_->RenderAll(BoolTrue);
+  backend_.PresentFrame();
+  backend_.ClearFrame();
   const std::string path = ::testing::TempDir() + "engine_gl_test_shot.bmp";
   backend_.SaveScreenshot(path);
   std::ifstream in(path, std::ios::binary);
