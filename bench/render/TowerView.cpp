@@ -76,6 +76,8 @@ TowerView::~TowerView() {
 void TowerView::Start() {
   engine_->SelectDevice();
   engine_->InitWindowed(window_.get(), BoolTrue, 0);
+  // Every frame is drawn, still camera or not: the frames are what is timed and compared.
+  backend_.SetSkipUnchanged(false);
 }
 
 void TowerView::Build(const std::string& folder) {

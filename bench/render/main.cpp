@@ -18,11 +18,13 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/render/TowerView.h"
 #include "building/BuildTower.h"
 #include "engine/MeshGroup.h"
+#include "engine/RuntimeError.h"
 #include "engine/gl/GlSurfaceFormat.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/Scene.h"
@@ -214,20 +216,48 @@ int main(int argc, char** argv) {
                 Quantile(empty.wall, 0.9));
     std::printf("%-16s %9.2f   (bare window %.2f)\n", "startup", Median(startup), Median(bare));
 
+    // Standing in the lobby at the paced 60 frames a second, as the frame loop runs: the
+    // process's CPU time over the wall time, with still frames skipped and with every frame
+    // drawn.
+    auto pacedShare = [&](bool skip) {
+      device.SetSkipUnchanged(skip);
+      view.SetPose(BenchmarkPoses().front());
+      constexpr int kPacedFrames = 120;
+      const auto period = std::chrono::microseconds(16667);
+      auto due = std::chrono::steady_clock::now();
+      const double w0 = WallMs(), c0 = CpuMs();
+      for (int i = 0; i < kPacedFrames; ++i) {
+        due += period;
+        std::this_thread::sleep_until(due);
+        view.Frame();
+        QGuiApplication::processEvents();
+      }
+      const double share = (CpuMs() - c0) / (WallMs() - w0);
+      device.SetSkipUnchanged(false);
+      return share;
+    };
+    const double idleShare = pacedShare(true), drawingShare = pacedShare(false);
+    std::printf("%-16s %8.1f %% of one core (every frame drawn: %.1f %%)\n", "lobby_paced",
+                idleShare * 100, drawingShare * 100);
+
     std::vector<double> build;
     for (int r = 0; r < runs; ++r) build.push_back(HeadlessBuildMs(folder));
     for (const std::string& line : results) std::printf("%s\n", line.c_str());
     std::printf("RESULT startup_ms=%.3f bare_startup_ms=%.3f ratio=%.3f\n", Median(startup),
                 Median(bare), Median(startup) / Median(bare));
     std::printf("RESULT headless_build_ms=%.3f\n", Median(build));
+    std::printf("RESULT lobby_paced_cpu_share=%.3f drawing_every_frame_cpu_share=%.3f\n",
+                idleShare, drawingShare);
 #ifdef BENCH_HAVE_SIM
     std::vector<double> rates;
     for (int r = 0; r < runs; ++r) {
       constexpr std::int64_t kFrames = 2000;
       Simulation sim(Script{}, kFrames);
+      std::int64_t frames = 0;
+      sim.OnFrameEnd([&](std::int64_t) { ++frames; });
       const double t0 = WallMs();
-      sim.Run();
-      rates.push_back(double(kFrames) / ((WallMs() - t0) / 1000.0));
+      if (sim.Run() != 0) throw RuntimeError("the headless frame loop failed");
+      rates.push_back(double(frames) / ((WallMs() - t0) / 1000.0));
     }
     std::printf("RESULT sim_frames_per_s=%.1f\n", Median(rates));
 #endif

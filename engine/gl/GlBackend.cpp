@@ -5,6 +5,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QPointer>
+#include <QEvent>
 #include <QWindow>
 #include <algorithm>
 #include <cstddef>
@@ -70,10 +72,34 @@ void SetupPanelAttributes(QOpenGLFunctions_3_3_Core* gl) {
 }
 }  // namespace
 
+// Marks the view for drawing again when the window system has lost or resized its picture.
+class GlBackend::ExposeWatcher : public QObject {
+ public:
+  explicit ExposeWatcher(bool& dirty) : dirty_(dirty) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Expose:
+      case QEvent::Resize:
+      case QEvent::UpdateRequest:
+      case QEvent::Show:
+        dirty_ = true;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool& dirty_;
+};
+
 GlBackend::GlBackend() = default;
 
 // The context takes every buffer, texture and program with it.
-GlBackend::~GlBackend() = default;
+GlBackend::~GlBackend() {
+  if (watchedWindow_ && watcher_) watchedWindow_->removeEventFilter(watcher_.get());
+}
 
 bool GlBackend::SelectDevice() {
   if (!QGuiApplication::instance())
@@ -103,6 +129,9 @@ void GlBackend::InitWindowed(WindowHandle handle) {
   if (!window_->supportsOpenGL())
     throw RuntimeError("cannot start OpenGL: the 3D view's window was not made for OpenGL");
   if (!window_->handle()) window_->create();
+  watcher_ = std::make_unique<ExposeWatcher>(dirty_);
+  window_->installEventFilter(watcher_.get());
+  watchedWindow_ = window_;
   if (!context_ || !context_->makeCurrent(window_)) {
     context_ = std::make_unique<QOpenGLContext>();
     context_->setFormat(ViewSurfaceFormat());
@@ -175,8 +204,16 @@ void GlBackend::LoadShaders() {
 void GlBackend::ClearFrame() {
   MakeCurrent();
   const qreal ratio = window_->devicePixelRatio();
-  viewWidth_ = std::max(1, int(window_->width() * ratio + 0.5));
-  viewHeight_ = std::max(1, int(window_->height() * ratio + 0.5));
+  const int width = std::max(1, int(window_->width() * ratio + 0.5));
+  const int height = std::max(1, int(window_->height() * ratio + 0.5));
+  if (width != viewWidth_ || height != viewHeight_) dirty_ = true;
+  viewWidth_ = width;
+  viewHeight_ = height;
+  // The clear itself waits for Render, which may find the picture unchanged.
+  frame_ = FrameState::Cleared;
+}
+
+void GlBackend::ClearBuffers() {
   gl_->glViewport(0, 0, viewWidth_, viewHeight_);
   gl_->glDepthMask(GL_TRUE);
   gl_->glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1.0f);
@@ -232,6 +269,7 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
     up.data = image.rgba.data();
     up.width = image.width;
     up.height = image.height;
+    dirty_ = true;
   }
 }
 
@@ -288,6 +326,7 @@ void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures)
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
     throw RuntimeError("OpenGL error " + std::to_string(error) + " while uploading the panels");
   visibility_.Build(visGroups_);
+  dirty_ = true;
   std::size_t total = 0;
   for (const std::size_t n : builtCounts_) total += n;
   hits_.reserve(total);
@@ -393,7 +432,21 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
       MakeViewSetup(camera.GetPosition(), camera.Forward(), camera.Up(), scene.FieldOfView(),
                     double(viewWidth_) / double(viewHeight_), kNearDistance, scene.FarDistance(),
                     viewWidth_, viewHeight_);
+  // Standing still, the frame would be the one already on the screen: leave that there and
+  // spend nothing, as long as the window system has not asked for the view to be drawn again.
+  bool same = skipUnchanged_ && !dirty_ && shown_ && drawn_ && view.eye == lastView_.eye &&
+              view.viewProj == lastView_.viewProj && lastPositions_.size() == visGroups_.size();
+  for (std::size_t g = 0; same && g < visGroups_.size(); ++g)
+    same = visGroups_[g].position == lastPositions_[g];
+  if (same) {
+    frame_ = FrameState::Skipped;
+    stats_.skipped = true;
+    return;
+  }
+  if (frame_ != FrameState::Drawn) ClearBuffers();
   DrawScene(view);
+  frame_ = FrameState::Drawn;
+  dirty_ = false;
   lastView_ = view;
   lastPositions_.resize(visGroups_.size());
   for (std::size_t g = 0; g < visGroups_.size(); ++g) lastPositions_[g] = visGroups_[g].position;
@@ -432,6 +485,9 @@ void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textur
   EnsureTextures(textures);
   if (textureId < 1 || std::size_t(textureId) > textures_.size())
     throw RuntimeError("no texture with id " + std::to_string(textureId) + " to fill the view with");
+  if (frame_ == FrameState::Cleared) ClearBuffers();
+  frame_ = FrameState::Drawn;
+  dirty_ = true;  // the view no longer shows the scene
   if (!fillVao_) {
     gl_->glGenVertexArrays(1, &fillVao_);
     gl_->glGenBuffers(1, &fillVbo_);
@@ -453,7 +509,15 @@ void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textur
 
 void GlBackend::PresentFrame() {
   if (!context_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
+  if (frame_ == FrameState::Skipped) {
+    frame_ = FrameState::None;
+    return;
+  }
+  if (frame_ == FrameState::Cleared) ClearBuffers();  // nothing was drawn: an empty frame
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
   context_->swapBuffers(window_);
+  shown_ = frame_ == FrameState::Drawn;
+  frame_ = FrameState::None;
 }
 
 std::vector<std::uint8_t> GlBackend::ReadPixels(int& width, int& height) {
@@ -479,17 +543,17 @@ void GlBackend::SaveScreenshot(const std::string& path) {
   // nothing yet, and the front buffer cannot be read back on every platform. So the last
   // frame drawn is drawn again, as it was seen, read, and cleared away.
   if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
-  if (drawn_) {
+  if (drawn_ && frame_ != FrameState::Drawn) {
     for (std::size_t g = 0; g < visGroups_.size() && g < lastPositions_.size(); ++g)
       std::swap(visGroups_[g].position, lastPositions_[g]);
-    ClearFrame();
+    ClearBuffers();
     DrawScene(lastView_);
     for (std::size_t g = 0; g < visGroups_.size() && g < lastPositions_.size(); ++g)
       std::swap(visGroups_[g].position, lastPositions_[g]);
   }
   int width = 0, height = 0;
   const std::vector<std::uint8_t> pixels = ReadPixels(width, height);
-  if (drawn_) ClearFrame();
+  if (drawn_ && frame_ != FrameState::Drawn) ClearBuffers();
   WriteBmp24(path, width, height, pixels.data());
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QPointer>
+#include <QWindow>
 #include <QtGui/qopengl.h>
 
 #include <array>
@@ -13,7 +15,6 @@
 
 class QOpenGLContext;
 class QOpenGLFunctions_3_3_Core;
-class QWindow;
 class MeshGroup;
 
 // The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
@@ -41,10 +42,19 @@ class GlBackend : public Backend {
   KeyboardState& Keyboard() override { return keyboard_; }
 
   // Off: draw every panel, for comparison with the culled picture.
-  void SetCulling(bool on) { culling_ = on; }
+  void SetCulling(bool on) {
+    culling_ = on;
+    dirty_ = true;
+  }
   bool Culling() const { return culling_; }
   // Off: culling by the view volume and the occluder planes only.
-  void SetOcclusionPicture(bool on) { visibility_.SetOcclusionPicture(on); }
+  void SetOcclusionPicture(bool on) {
+    visibility_.SetOcclusionPicture(on);
+    dirty_ = true;
+  }
+  // On (the default): a frame that would show what the screen already shows is neither
+  // drawn nor presented. Off: every frame is drawn, as when timing them.
+  void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
 
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);
@@ -57,6 +67,7 @@ class GlBackend : public Backend {
     int panelsDrawn = 0;
     int drawCalls = 0;
     long rangeVertices = 0;  // vertices in the ranges drawn, hidden gap panels included
+    bool skipped = false;    // the frame was the one on the screen already
   };
   const Stats& LastFrameStats() const { return stats_; }
 
@@ -69,6 +80,7 @@ class GlBackend : public Backend {
   };
 
   void DrawScene(const ViewSetup& view);
+  void ClearBuffers();
   void MakeCurrent();
   void CheckFramebuffer();
   void LoadShaders();
@@ -113,6 +125,14 @@ class GlBackend : public Backend {
   };
   std::vector<DrawSet> sets_;
   bool culling_ = true;
+  class ExposeWatcher;
+  std::unique_ptr<ExposeWatcher> watcher_;
+  QPointer<QWindow> watchedWindow_;  // the window may go first
+  enum class FrameState { None, Cleared, Skipped, Drawn };
+  FrameState frame_ = FrameState::None;
+  bool skipUnchanged_ = true;
+  bool dirty_ = true;   // something the last frame did not show has changed
+  bool shown_ = false;  // the last frame presented is the last frame drawn
   // The last frame drawn, for a screenshot taken before the next one is.
   bool drawn_ = false;
   ViewSetup lastView_;

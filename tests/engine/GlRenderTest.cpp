@@ -173,6 +173,44 @@ TEST_F(ViewFixture, ScreenshotIsTheViewAsA24BitBmp) {
   EXPECT_THROW(backend_.SaveScreenshot("/nonexistent-folder/shot.bmp"), ScreenshotError);
 }
 
+// Standing still costs nothing: the frame on the screen is left there. Any change is drawn.
+TEST_F(ViewFixture, UnchangedFrameIsNeitherDrawnNorPresented) {
+  const Long red = engine_->Globals().TextureIdByName("Red");
+  scene_->CreateMeshGroup("W").AddWallPanel(red, -100, -10, 100, -10, 200, -100, 1, 1, BoolTrue, 0);
+  camera_->SetPosition(0, 0, 0);
+  camera_->LookAt(0, 0, -10);
+  auto frame = [&] {
+    backend_.ClearFrame();
+    scene_->RenderAll(BoolTrue);
+    const bool skipped = backend_.LastFrameStats().skipped;
+    backend_.PresentFrame();
+    return skipped;
+  };
+  EXPECT_FALSE(frame());
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(frame());
+  camera_->Turn(0.01f);
+  EXPECT_FALSE(frame());
+  EXPECT_TRUE(frame());
+  window_->resize(150, 100);  // the window system asks for the view again
+  QGuiApplication::processEvents();
+  EXPECT_FALSE(frame());
+  backend_.SetSkipUnchanged(false);
+  EXPECT_FALSE(frame());
+  // A screenshot taken before an unchanged frame still shows the view.
+  backend_.SetSkipUnchanged(true);
+  EXPECT_TRUE(frame());
+  backend_.ClearFrame();
+  const std::string path = ::testing::TempDir() + "engine_gl_test_still.bmp";
+  backend_.SaveScreenshot(path);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GT(bytes.size(), 54u + 3u);
+  EXPECT_EQ(bytes[54 + 2], 255);  // red, in BGR order
+  EXPECT_EQ(bytes[54], 0);
+  std::remove(path.c_str());
+}
+
 TEST_F(ViewFixture, ViewportFollowsTheWindowSize) {
   window_->resize(200, 100);
   QGuiApplication::processEvents();
