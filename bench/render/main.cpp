@@ -188,16 +188,17 @@ int main(int argc, char** argv) {
     });
     const double fillMs = Median(fill.wall), fillCpu = Median(fill.cpu);
 
-    std::printf("%-16s %9s %9s %9s %8s %9s %7s %6s\n", "pose", "frame_ms", "cpu_ms", "p90_ms",
-                "ratio", "cpu_ratio", "panels", "calls");
+    std::printf("%-16s %9s %9s %9s %8s %9s %7s %6s %7s\n", "pose", "frame_ms", "cpu_ms",
+                "p90_ms", "ratio", "cpu_ratio", "panels", "calls", "drawn");
     std::vector<std::string> results;
     for (const TowerPose& pose : BenchmarkPoses()) {
       view.SetPose(pose);
       const Sample s = Time(warmup, frames, [&] { view.Frame(); });
       const double ms = Median(s.wall), cpu = Median(s.cpu), p90 = Quantile(s.wall, 0.9);
       const auto stats = device.LastFrameStats();
-      std::printf("%-16s %9.2f %9.2f %9.2f %8.2f %9.2f %7d %6d\n", pose.name, ms, cpu, p90,
-                  ms / fillMs, cpu / fillCpu, stats.panelsDrawn, stats.drawCalls);
+      std::printf("%-16s %9.2f %9.2f %9.2f %8.2f %9.2f %7d %6d %7ld\n", pose.name, ms, cpu, p90,
+                  ms / fillMs, cpu / fillCpu, stats.panelsDrawn, stats.drawCalls,
+                  stats.rangeVertices / 6);
       char line[512];
       std::snprintf(line, sizeof line,
                     "RESULT pose=%s frame_ms=%.3f cpu_ms=%.3f p90_ms=%.3f fill_ms=%.3f "

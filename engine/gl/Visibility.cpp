@@ -99,7 +99,9 @@ void Visibility::Build(const std::vector<Group>& groups) {
     std::vector<int> order(panels.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     bvhs_[g].nodes.reserve(panels.size() * 2);
-    BuildNode(bvhs_[g], panels, order, 0, int(order.size()));
+    bounds_.clear();
+    for (const PanelRecord& panel : panels) bounds_.push_back(BoundsOf(panel));
+    BuildNode(bvhs_[g], order, 0, int(order.size()));
     bvhs_[g].order = std::move(order);
   }
   BuildOccluders(groups);
@@ -146,14 +148,13 @@ void Visibility::BuildOccluders(const std::vector<Group>& groups) {
               [](const Plane& a, const Plane& b) { return a.Coord() < b.Coord(); });
 }
 
-int Visibility::BuildNode(Bvh& bvh, const std::vector<PanelRecord>& panels, std::vector<int>& order,
-                          int first, int count) {
+int Visibility::BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count) {
   const int index = int(bvh.nodes.size());
   bvh.nodes.emplace_back();
   bvh.nodes.back().first = first;
   bvh.nodes.back().count = count;
   if (count == 1) {
-    const PanelBounds b = BoundsOf(panels[std::size_t(order[std::size_t(first)])]);
+    const PanelBounds& b = bounds_[std::size_t(order[std::size_t(first)])];
     Node& leaf = bvh.nodes[std::size_t(index)];
     leaf.box.lo = b.lo;
     leaf.box.hi = b.hi;
@@ -168,7 +169,7 @@ int Visibility::BuildNode(Bvh& bvh, const std::vector<PanelRecord>& panels, std:
   // Split at the median of the panel centres along the axis where they spread most.
   std::array<double, 3> clo{1e300, 1e300, 1e300}, chi{-1e300, -1e300, -1e300};
   for (int i = first; i < first + count; ++i) {
-    const PanelBounds b = BoundsOf(panels[std::size_t(order[std::size_t(i)])]);
+    const PanelBounds& b = bounds_[std::size_t(order[std::size_t(i)])];
     for (int a = 0; a < 3; ++a) {
       const double c = 0.5 * (b.lo[a] + b.hi[a]);
       clo[a] = std::min(clo[a], c);
@@ -181,12 +182,12 @@ int Visibility::BuildNode(Bvh& bvh, const std::vector<PanelRecord>& panels, std:
   const int half = count / 2;
   std::nth_element(order.begin() + first, order.begin() + first + half, order.begin() + first + count,
                    [&](int l, int r) {
-                     const PanelBounds bl = BoundsOf(panels[std::size_t(l)]);
-                     const PanelBounds br = BoundsOf(panels[std::size_t(r)]);
+                     const PanelBounds& bl = bounds_[std::size_t(l)];
+                     const PanelBounds& br = bounds_[std::size_t(r)];
                      return bl.lo[axis] + bl.hi[axis] < br.lo[axis] + br.hi[axis];
                    });
-  const int left = BuildNode(bvh, panels, order, first, half);
-  const int right = BuildNode(bvh, panels, order, first + half, count - half);
+  const int left = BuildNode(bvh, order, first, half);
+  const int right = BuildNode(bvh, order, first + half, count - half);
   Node& node = bvh.nodes[std::size_t(index)];
   const Node& l = bvh.nodes[std::size_t(left)];
   const Node& r = bvh.nodes[std::size_t(right)];

@@ -5,6 +5,7 @@
 
 #include "engine/PanelRecord.h"
 #include "engine/gl/OcclusionBuffer.h"
+#include "engine/gl/PanelGeometry.h"
 #include "engine/gl/ViewMath.h"
 
 // Which panels can show in a frame. Every panel is tested against the view volume, and
@@ -76,8 +77,7 @@ class Visibility {
   };
 
   void BuildOccluders(const std::vector<Group>& groups);
-  int BuildNode(Bvh& bvh, const std::vector<PanelRecord>& panels, std::vector<int>& order, int first,
-                int count);
+  int BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count);
   bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view) const;
   bool ShadowCovered(const Box& box, const Plane& plane, const std::array<double, 3>& eye) const;
 
@@ -86,6 +86,7 @@ class Visibility {
   std::vector<bool> mobile_;
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
   std::vector<int> stack_;
+  std::vector<PanelBounds> bounds_;  // of the group being built
   OcclusionBuffer occlusion_;
   bool occlusionPicture_ = true;
 };
