@@ -16,7 +16,7 @@ constexpr double kShadowMargin = 1e-3;
 constexpr int kPlanesEachEnd = 2;
 // A box that spans less than this (its diagonal over its distance) is taken whole once it is
 // in view: what it could hide is too small on the screen to be worth the tests.
-constexpr double kSmallAngle = 0.04;
+constexpr double kSmallAngle = 0.12;
 // How many of the nearest panels are drawn into the occlusion buffer.
 constexpr std::size_t kOccluders = 96;
 
