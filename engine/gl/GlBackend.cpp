@@ -492,13 +492,16 @@ void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textur
     gl_->glGenVertexArrays(1, &fillVao_);
     gl_->glGenBuffers(1, &fillVbo_);
   }
-  const PanelVertex quad[6] = {{-1, -1, 0.5f, 0, 0},           {1, -1, 0.5f, repeats, 0},
-                               {1, 1, 0.5f, repeats, repeats}, {-1, -1, 0.5f, 0, 0},
-                               {1, 1, 0.5f, repeats, repeats}, {-1, 1, 0.5f, 0, repeats}};
   gl_->glBindVertexArray(fillVao_);
-  gl_->glBindBuffer(GL_ARRAY_BUFFER, fillVbo_);
-  gl_->glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  SetupPanelAttributes(gl_);
+  if (repeats != fillRepeats_) {  // uploaded once, like the panels
+    const PanelVertex quad[6] = {{-1, -1, 0.5f, 0, 0},           {1, -1, 0.5f, repeats, 0},
+                                 {1, 1, 0.5f, repeats, repeats}, {-1, -1, 0.5f, 0, 0},
+                                 {1, 1, 0.5f, repeats, repeats}, {-1, 1, 0.5f, 0, repeats}};
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, fillVbo_);
+    gl_->glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    SetupPanelAttributes(gl_);
+    fillRepeats_ = repeats;
+  }
   ViewSetup identity;
   identity.viewProj = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   UseProgram(identity);

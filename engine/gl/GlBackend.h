@@ -98,6 +98,7 @@ class GlBackend : public Backend {
   int viewWidth_ = 1, viewHeight_ = 1;
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, fillVao_ = 0, fillVbo_ = 0;
+  float fillRepeats_ = -1;
   GLint viewProjLocation_ = -1, offsetLocation_ = -1, samplerLocation_ = -1;
 
   struct UploadedTexture {
