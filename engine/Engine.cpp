@@ -13,15 +13,7 @@ void Engine::ClearFrame(Boolean) { backend_.ClearFrame(); }
 
 void Engine::PresentFrame() { backend_.PresentFrame(); }
 
-void Engine::SaveScreenshot(const std::string& path) {
-  // The key handling asks between the clear and the render, when the frame holds nothing yet:
-  // the view is drawn first so the file shows what the user sees, then cleared again so the
-  // frame goes on as if nothing had happened.
-  const bool drawn = scene_ != nullptr && camera_ != nullptr;
-  if (drawn) backend_.Render(*scene_, *camera_, textures_);
-  backend_.SaveScreenshot(path);
-  if (drawn) backend_.ClearFrame();
-}
+void Engine::SaveScreenshot(const std::string& path) { backend_.SaveScreenshot(path); }
 
 std::string Engine::Resolve(const std::string& file) const {
   const std::filesystem::path path(file);

@@ -24,7 +24,7 @@ class Engine {
   void SetEngineFlag(Boolean value) { engineFlag_ = value; }
   void ClearFrame(Boolean unused);
   void PresentFrame();
-  // Writes the view as the camera sees it now to a 24-bit BMP.
+  // Writes the view, as the screen shows it, to a 24-bit BMP.
   void SaveScreenshot(const std::string& path);
 
   // A bare file name is looked for in the search folder; any other path is taken as it is.

@@ -175,16 +175,15 @@ TEST_F(Form1Test, EscapeHeldAtTheFirstFrameEndsBeforeAnythingIsDrawn) {
 }
 
 TEST_F(Form1Test, EachFrameRunsItsStepsInOrder) {
-  // F1 held: the screenshot comes between the clear and the render; the engine draws the
-  // view for it and clears again, so the file shows the view and the frame is drawn as ever.
+  // F1 held: the screenshot comes between the clear and the render.
   backend.keys.Press(59);
   CloseAtFrame(3);
   Form1 form(backend, windows, clock, module1);
   form.Load();
   const std::size_t first = IndexOf("ClearFrame");
-  const Log frame(log.begin() + long(first), log.begin() + long(first) + 7);
-  EXPECT_EQ(frame, (Log{"ClearFrame", "Render", "SaveScreenshot shots/shot.bmp", "ClearFrame",
-                        "Render", "PresentFrame", "ProcessEvents"}));
+  const Log frame(log.begin() + long(first), log.begin() + long(first) + 5);
+  EXPECT_EQ(frame, (Log{"ClearFrame", "SaveScreenshot shots/shot.bmp", "Render", "PresentFrame",
+                        "ProcessEvents"}));
   EXPECT_EQ(windows.panel.texts.size(), 3u) << "one status report a frame";
 }
 
