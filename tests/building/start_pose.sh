@@ -7,11 +7,8 @@
 set -u
 program=$1
 folder=$(dirname "$program")
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_PICTURES_DIR=$work/Pictures
-
-fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/../desktop.sh"
+desktop_home
 
 # Average colour "r g b" (0 to 1) of a picture, or of the rectangle WxH+X+Y of it.
 mean() {
@@ -34,19 +31,10 @@ nearest() {
   echo "$best"
 }
 
-LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1 &
-pid=$!
-view=
-for _ in $(seq 600); do
-  view=$(xdotool search --onlyvisible --name '^Ascentor$' 2>/dev/null | head -n 1)
-  [ -n "$view" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended at start"
-  sleep 0.1
-done
-[ -n "$view" ] || fail "no 3D view"
+start_program "$program"
+view=$(window_named "Ascentor") || fail "no 3D view"
 sleep 2  # the tower is built and frames are running
 xdotool windowfocus --sync "$view" keydown F1 sleep 0.3 keyup F1
-shot=$work/Pictures/shot.bmp
 for _ in $(seq 100); do [ -s "$shot" ] && break; sleep 0.1; done
 [ -s "$shot" ] || fail "F1 wrote no screenshot"
 sleep 0.5

@@ -4,35 +4,8 @@
 set -u
 scenario=$1 program=$2
 
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-# The pictures folder is named the way a user names it, in user-dirs.dirs, and in the
-# environment as well.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-export XDG_PICTURES_DIR=$work/pictures
-mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-echo "XDG_PICTURES_DIR=\"$XDG_PICTURES_DIR\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
-shot=$XDG_PICTURES_DIR/shot.bmp
-
-fail() {
-  echo "FAIL: $scenario: $*"
-  echo "--- the program's output:"; cat "$work/out" 2>/dev/null
-  exit 1
-}
-
-running() { kill -0 "$pid" 2>/dev/null; }
-
-window_named() {  # the program's visible window titled exactly $1, waiting up to a minute
-  local id
-  for _ in $(seq 600); do
-    id=$(xdotool search --all --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    running || return 1
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../desktop.sh"
+desktop_home
 
 hold() {  # hold key $1 on the 3D view for $2 seconds
   xdotool windowfocus --sync "$view" keydown "$1" sleep "$2" keyup "$1" || fail "xdotool"
@@ -72,8 +45,7 @@ check_picture() {
 
 differ() { ! cmp -s "$1" "$2"; }
 
-LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1 &
-pid=$!
+start_program "$program"
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
 panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
 # The tower is built once the frame loop answers: F1 then writes a shot.

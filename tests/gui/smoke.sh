@@ -4,30 +4,8 @@
 set -u
 scenario=$1 program=$2 close_request=$3
 
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_PICTURES_DIR=$work/Pictures
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- the program's output:"; cat "$work/out" 2>/dev/null
-  exit 1
-}
-
-# The first visible window whose title is exactly $1, waiting up to a minute for it.
-window_named() {
-  local id
-  for _ in $(seq 600); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../desktop.sh"
+desktop_home
 
 # Waits up to a minute for the program to end and gives its exit status.
 exit_status() {
@@ -50,8 +28,7 @@ pid=
 if [ "$scenario" = missing-textures ]; then
   # Alone in a folder without its pictures, the program must fail with a message, not a signal.
   mkdir "$work/bin" && cp "$program" "$work/bin/" || fail "cannot copy the program"
-  LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$work/bin/$(basename "$program")" >"$work/out" 2>&1 &
-  pid=$!
+  start_program "$work/bin/$(basename "$program")"
   box=
   for _ in $(seq 600); do
     # The message is written out before the box is shown; the box is not the 696-wide view.
@@ -76,8 +53,7 @@ if [ "$scenario" = missing-textures ]; then
   exit 0
 fi
 
-LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1 &
-pid=$!
+start_program "$program"
 
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
 panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
@@ -102,8 +78,8 @@ case $scenario in
     # F1 goes through the keyboard's own codes into the user's pictures folder.
     xdotool windowfocus --sync "$view" 2>/dev/null || xdotool windowfocus "$view"
     xdotool keydown F1; sleep 0.3; xdotool keyup F1
-    for _ in $(seq 300); do [ -s "$HOME/Pictures/shot.bmp" ] && break; sleep 0.1; done
-    [ "$(head -c 2 "$HOME/Pictures/shot.bmp" 2>/dev/null)" = BM ] || fail "no screenshot written"
+    for _ in $(seq 300); do [ -s "$shot" ] && break; sleep 0.1; done
+    [ "$(head -c 2 "$shot" 2>/dev/null)" = BM ] || fail "no screenshot written"
     press_escape
     ;;
   close-view)

@@ -12,31 +12,14 @@ if [ -z "${ASCENTOR_SOAK:-}" ]; then
 fi
 allowed_growth_kb=${ASCENTOR_SOAK_GROWTH_KB:-8192}
 
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-export XDG_PICTURES_DIR=$work/pictures
-mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-echo "XDG_PICTURES_DIR=\"$XDG_PICTURES_DIR\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+scenario=soak
+source "$(dirname "$0")/../../tests/desktop.sh"
+desktop_home
 RANDOM=$seed
 
-fail() { echo "FAIL: soak: $*"; echo "--- the program's output:"; cat "$work/out"; exit 1; }
-running() { kill -0 "$pid" 2>/dev/null; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
-window_named() {
-  local id
-  for _ in $(seq 600); do
-    id=$(xdotool search --all --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    running || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
-LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1 &
-pid=$!
+start_program "$program"
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
 panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
 sleep 5
