@@ -52,6 +52,41 @@ std::string Incompleteness(const QString& name, const QByteArray& format) {
   return {};
 }
 
+// The plain 24-bit BMP that most of the tower's pictures come as, decoded straight into
+// RGBA: at start-up Qt's decoder and its two conversions take several times as long. Anything
+// else in the header, or a file too short for its rows, is left to Qt and its checks.
+bool DecodePlainBmp(const QByteArray& file, TextureImage& out) {
+  if (file.size() < 54 || !file.startsWith("BM")) return false;
+  const std::uint32_t offset = Le(file, 10, 4);
+  const std::int32_t width = std::int32_t(Le(file, 18, 4));
+  const std::int32_t height = std::int32_t(Le(file, 22, 4));
+  if (Le(file, 14, 4) != 40 || Le(file, 26, 2) != 1 || Le(file, 28, 2) != 24 ||
+      Le(file, 30, 4) != 0 || offset < 54 || width <= 0 || height == 0 || height < -65536 ||
+      height > 65536 || width > 65536)
+    return false;
+  const int rows = std::abs(height);
+  const std::size_t rowBytes = (std::size_t(width) * 3 + 3) / 4 * 4;
+  if (double(width) * double(rows) * 4.0 > double(kImageAllocationLimitMB) * 1024.0 * 1024.0 ||
+      double(offset) + double(rowBytes) * double(rows) > double(file.size()))
+    return false;
+  out.width = width;
+  out.height = rows;
+  out.rgba.resize(std::size_t(width) * std::size_t(rows) * 4);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(file.constData()) + offset;
+  for (int y = 0; y < rows; ++y) {
+    // A positive height stores the rows bottom-up.
+    const std::uint8_t* in = data + rowBytes * std::size_t(height > 0 ? rows - 1 - y : y);
+    std::uint8_t* px = out.rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+    for (int x = 0; x < width; ++x, in += 3, px += 4) {
+      px[0] = in[2];
+      px[1] = in[1];
+      px[2] = in[0];
+      px[3] = 255;
+    }
+  }
+  return true;
+}
+
 std::string SizeText(const QSize& size) {
   return std::to_string(size.width()) + " x " + std::to_string(size.height());
 }
@@ -70,6 +105,12 @@ TextureImage LoadImageFile(const std::string& path) {
   {
     QFile file(name);
     const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(26) : QByteArray();
+    if (head.size() == 26 && head.startsWith("BM") && Le(head, 14, 4) == 40 &&
+        info.size() <= qint64(kImageAllocationLimitMB) * 1024 * 1024) {
+      file.seek(0);
+      TextureImage plain;
+      if (DecodePlainBmp(file.readAll(), plain)) return plain;
+    }
     if (head.size() == 26 && head.startsWith("BM") && Le(head, 14, 4) >= 40) {
       const QSize size(std::int32_t(Le(head, 18, 4)), std::abs(std::int32_t(Le(head, 22, 4))));
       if (double(size.width()) * double(size.height()) * 4.0 >

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/BmpWriter.h"
 #include "engine/RuntimeError.h"
 
 namespace {
@@ -47,6 +48,37 @@ TEST(ImageLoader, DecodesByContentIntoRgbaRowsTopDown) {
   // A JPEG under a .bmp name still loads: the content decides.
   const std::string jpeg = SavedPicture("really-a-jpeg.bmp", "JPEG");
   EXPECT_EQ(LoadImageFile(jpeg).width, 64);
+}
+
+// Plain 24-bit BMPs are decoded without Qt: they must come out as Qt's decoder has them, rows
+// padded to four bytes, stored bottom-up or, with a negative height, top-down.
+TEST(ImageLoader, PlainBmpDecodesAsQtDecodesIt) {
+  constexpr int kW = 13, kH = 7;  // 39 bytes a row: one byte of padding
+  std::vector<std::uint8_t> rgb(std::size_t(kW) * kH * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t(i * 37 + 11);
+  const std::vector<std::uint8_t> bottomUp = EncodeBmp24(kW, kH, rgb.data());
+  std::vector<std::uint8_t> topDown = bottomUp;
+  const std::size_t row = 40, offset = std::size_t(bottomUp[10]);
+  for (int y = 0; y < kH; ++y)
+    std::copy_n(bottomUp.begin() + long(offset + row * std::size_t(kH - 1 - y)), row,
+                topDown.begin() + long(offset + row * std::size_t(y)));
+  for (int i = 0; i < 4; ++i) topDown[22 + std::size_t(i)] = std::uint8_t(std::uint32_t(-kH) >> (8 * i));
+  for (const auto& [name, bytes] : {std::pair{"plain_up.bmp", bottomUp}, std::pair{"plain_down.bmp", topDown}}) {
+    const std::string path = Temp(name);
+    Write(path, std::vector<char>(bytes.begin(), bytes.end()));
+    const TextureImage image = LoadImageFile(path);
+    const QImage qt = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(qt.width(), kW) << name;
+    ASSERT_EQ(image.width, kW) << name;
+    ASSERT_EQ(image.height, kH) << name;
+    for (int y = 0; y < kH; ++y) {
+      ASSERT_TRUE(std::equal(image.rgba.begin() + long(y * kW * 4), image.rgba.begin() + long((y + 1) * kW * 4),
+                             qt.constScanLine(y)))
+          << name << " row " << y;
+      // And as the picture was given: the first row on top.
+      EXPECT_EQ(image.rgba[std::size_t(y * kW * 4)], rgb[std::size_t(y * kW * 3)]) << name;
+    }
+  }
 }
 
 struct BadFile {
