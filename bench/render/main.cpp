@@ -4,7 +4,7 @@
 // test), an empty frame (clear and present) and a bare start-up (context, clear, present).
 //
 //   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
-//                  [--no-occlusion]
+//                  [--no-occlusion] [--pose NAME]
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   int frames = 60, warmup = 15, runs = 5;
   std::string pngDir;
   bool culling = true, occlusion = true;
+  std::string only;  // time this pose alone, as when profiling it
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&]() -> std::string {
@@ -150,10 +151,11 @@ int main(int argc, char** argv) {
     else if (arg == "--png") pngDir = next();
     else if (arg == "--no-culling") culling = false;
     else if (arg == "--no-occlusion") occlusion = false;
+    else if (arg == "--pose") only = next();
     else {
       std::fprintf(stderr,
                    "usage: ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] "
-                   "[--no-culling] [--no-occlusion]\n");
+                   "[--no-culling] [--no-occlusion] [--pose NAME]\n");
       return 2;
     }
   }
@@ -192,6 +194,7 @@ int main(int argc, char** argv) {
                 "p90_ms", "ratio", "cpu_ratio", "panels", "calls", "drawn");
     std::vector<std::string> results;
     for (const TowerPose& pose : BenchmarkPoses()) {
+      if (!only.empty() && only != pose.name) continue;
       view.SetPose(pose);
       const Sample s = Time(warmup, frames, [&] { view.Frame(); });
       const double ms = Median(s.wall), cpu = Median(s.cpu), p90 = Quantile(s.wall, 0.9);
