@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "engine/BmpWriter.h"
 #include "engine/Camera.h"
@@ -250,7 +251,7 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
                   image.rgba.data() + std::size_t(image.height - 1 - y) * row, row);
     // The chain is built here rather than by glGenerateMipmap, which a software rasteriser
     // runs slowly.
-    const std::vector<TextureImage> chain = BuildMipmapChain(flipped);
+    const std::vector<TextureImage> chain = BuildMipmapChain(std::move(flipped));
     if (!up.name) gl_->glGenTextures(1, &up.name);
     gl_->glBindTexture(GL_TEXTURE_2D, up.name);
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 TextureImage Halve(const TextureImage& src) {
@@ -47,9 +48,16 @@ TextureImage Halve(const TextureImage& src) {
 }  // namespace
 
 std::vector<TextureImage> BuildMipmapChain(const TextureImage& base) {
+  return BuildMipmapChain(TextureImage(base));
+}
+
+std::vector<TextureImage> BuildMipmapChain(TextureImage&& base) {
   std::vector<TextureImage> chain;
   if (base.width <= 0 || base.height <= 0) return chain;
-  chain.push_back(base);
-  while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(Halve(chain.back()));
+  chain.push_back(std::move(base));
+  while (chain.back().width > 1 || chain.back().height > 1) {
+    TextureImage next = Halve(chain.back());
+    chain.push_back(std::move(next));
+  }
   return chain;
 }

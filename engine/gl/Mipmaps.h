@@ -7,3 +7,5 @@
 // sizes (rounding down, never below 1) and averages 2 x 2 blocks; an odd last column or row
 // is folded into its neighbour's average so that no texel is dropped.
 std::vector<TextureImage> BuildMipmapChain(const TextureImage& base);
+// The same, keeping `base` itself as level 0 rather than a copy of it.
+std::vector<TextureImage> BuildMipmapChain(TextureImage&& base);

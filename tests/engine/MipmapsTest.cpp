@@ -1,5 +1,7 @@
 #include "engine/gl/Mipmaps.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,23 @@ TEST(Mipmaps, OddSizesKeepEveryTexel) {
   EXPECT_EQ(chain[1].width, 1);
   EXPECT_EQ(chain[1].rgba[0], 85);  // (0 + 0 + 255) / 3
   EXPECT_TRUE(BuildMipmapChain(TextureImage{}).empty());
+}
+
+// The picture handed in by reference stays as it was; the chain is the one a moved picture gets.
+TEST(Mipmaps, CopiedAndMovedPicturesGiveTheSameChain) {
+  const TextureImage picture = Grey(6, 5, [](int x, int y) { return std::uint8_t(x * 40 + y * 3); });
+  const auto copied = BuildMipmapChain(picture);
+  EXPECT_EQ(picture.rgba.size(), 6u * 5u * 4u);
+  TextureImage movable = picture;
+  const auto moved = BuildMipmapChain(std::move(movable));
+  ASSERT_EQ(copied.size(), moved.size());
+  ASSERT_EQ(copied.size(), 3u);
+  EXPECT_EQ(copied[0].rgba, picture.rgba);
+  for (std::size_t level = 0; level < copied.size(); ++level) {
+    EXPECT_EQ(copied[level].width, moved[level].width);
+    EXPECT_EQ(copied[level].height, moved[level].height);
+    EXPECT_EQ(copied[level].rgba, moved[level].rgba) << "level " << level;
+  }
 }
 
 }  // namespace
