@@ -376,9 +376,11 @@ void GlBackend::DrawScene(const ViewSetup& view) {
     visibility_.Collect(view, visGroups_, hits_);
     // One call per (group, texture) set, its panels in buffer order so that neighbours
     // join into one range, and the sets nearest first, so that the depth test turns away
-    // what the near ones hide before it is shaded. A set that would break into many ranges
-    // has its smallest gaps filled with the hidden panels between: the rasteriser spends
-    // less on those than on starting another range.
+    // what the near ones hide before it is shaded. Only a set that would break into some
+    // hundreds of ranges has its smallest gaps filled with the hidden panels between: a
+    // range costs the rasteriser less than the triangles of a hidden panel, so at eight
+    // ranges a set, looking up the shaft or down on the roof, the filling drew more than a
+    // fifth of the tower again.
     std::sort(hits_.begin(), hits_.end(), [&](const Visibility::Hit& a, const Visibility::Hit& b) {
       if (a.group != b.group) return a.group < b.group;
       return panelFirst_[std::size_t(a.group)][std::size_t(a.panel)] <
@@ -457,7 +459,7 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
 }
 
 void GlBackend::CoalesceRuns() {
-  constexpr std::size_t kMaxRuns = 8;
+  constexpr std::size_t kMaxRuns = 256;  // the largest set, the core walls, has 1360 panels
   if (runFirsts_.size() <= kMaxRuns) return;
   gaps_.clear();
   for (std::size_t k = 1; k < runFirsts_.size(); ++k)
