@@ -2,8 +2,9 @@
 # Installs the Debian packages that building, running and testing need, if any are missing.
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick)
+packages=(g++ cmake make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri libx11-dev
+          fonts-dejavu-core libgtest-dev libbenchmark-dev
+          xvfb xauth xdotool x11-utils imagemagick python3)
 
 missing=()
 for p in "${packages[@]}"; do
