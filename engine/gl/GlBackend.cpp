@@ -63,6 +63,18 @@ bool AtLeast33Core(const QSurfaceFormat& f) {
          f.profile() == QSurfaceFormat::CoreProfile;
 }
 
+// A context of the view's format, or a RuntimeError that says what it was wanted for.
+std::unique_ptr<QOpenGLContext> CreateCoreContext(const std::string& purpose) {
+  auto context = std::make_unique<QOpenGLContext>();
+  context->setFormat(ViewSurfaceFormat());
+  if (!context->create())
+    throw RuntimeError("no OpenGL 3.3 core context can be created " + purpose);
+  if (!AtLeast33Core(context->format()))
+    throw RuntimeError("OpenGL " + VersionText(context->format()) + " is offered " + purpose +
+                       ", but OpenGL 3.3 core is needed");
+  return context;
+}
+
 void SetupPanelAttributes(QOpenGLFunctions_3_3_Core* gl) {
   gl->glEnableVertexAttribArray(0);
   gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PanelVertex),
@@ -110,13 +122,7 @@ bool GlBackend::SelectDevice() {
   surface.create();
   // The context made to prove the device is kept for the view: making a second one would
   // double what start-up spends on it.
-  auto probe = std::make_unique<QOpenGLContext>();
-  probe->setFormat(ViewSurfaceFormat());
-  if (!probe->create())
-    throw RuntimeError("no OpenGL 3.3 core context can be created on this display");
-  if (!AtLeast33Core(probe->format()))
-    throw RuntimeError("the display offers OpenGL " + VersionText(probe->format()) +
-                       ", but OpenGL 3.3 core is needed");
+  auto probe = CreateCoreContext("on this display");
   if (!surface.isValid() || !probe->makeCurrent(&surface))
     throw RuntimeError("an OpenGL 3.3 core context was created but cannot be made current");
   probe->doneCurrent();
@@ -133,15 +139,7 @@ void GlBackend::InitWindowed(WindowHandle handle) {
   watcher_ = std::make_unique<ExposeWatcher>(dirty_);
   window_->installEventFilter(watcher_.get());
   watchedWindow_ = window_;
-  if (!context_ || !context_->makeCurrent(window_)) {
-    context_ = std::make_unique<QOpenGLContext>();
-    context_->setFormat(ViewSurfaceFormat());
-    if (!context_->create())
-      throw RuntimeError("cannot create an OpenGL 3.3 core context for the 3D view");
-    if (!AtLeast33Core(context_->format()))
-      throw RuntimeError("the 3D view's OpenGL context is " + VersionText(context_->format()) +
-                         ", but OpenGL 3.3 core is needed");
-  }
+  if (!context_ || !context_->makeCurrent(window_)) context_ = CreateCoreContext("for the 3D view");
   MakeCurrent();
   gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context_.get());
   if (!gl_ || !gl_->initializeOpenGLFunctions())
