@@ -39,3 +39,15 @@ window_named() {  # the program's visible window titled exactly $1, waiting up t
   done
   return 1
 }
+
+# Escape held on the 3D view $view must end the program, with status 0.
+end_with_escape() {
+  running || fail "the program ended before Escape"
+  xdotool windowfocus --sync "$view" keydown Escape sleep 0.3 keyup Escape
+  for _ in $(seq 300); do running || break; sleep 0.1; done
+  running && fail "Escape did not end the program"
+  wait "$pid"
+  local status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}

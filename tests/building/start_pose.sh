@@ -38,8 +38,7 @@ xdotool windowfocus --sync "$view" keydown F1 sleep 0.3 keyup F1
 for _ in $(seq 100); do [ -s "$shot" ] && break; sleep 0.1; done
 [ -s "$shot" ] || fail "F1 wrote no screenshot"
 sleep 0.5
-xdotool windowfocus --sync "$view" keydown Escape sleep 0.3 keyup Escape
-wait "$pid" || fail "the program ended with status $?"
+end_with_escape
 
 read -r width height < <(identify -format '%w %h\n' "$shot")
 [ "$width" = 696 ] && [ "$height" = 528 ] || fail "screenshot is ${width}x${height}"

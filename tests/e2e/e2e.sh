@@ -96,12 +96,5 @@ case $scenario in
   *) fail "unknown scenario" ;;
 esac
 
-running || fail "the program ended before Escape"
-hold Escape 0.3
-for _ in $(seq 300); do running || break; sleep 0.1; done
-running && fail "Escape did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+end_with_escape
 echo "PASS: $scenario"

@@ -61,11 +61,5 @@ rm -f "$XDG_PICTURES_DIR/shot.bmp"
 xdotool windowfocus --sync "$view" keydown F1 sleep 0.2 keyup F1
 for _ in $(seq 100); do [ -s "$XDG_PICTURES_DIR/shot.bmp" ] && break; sleep 0.1; done
 [ "$(head -c 2 "$XDG_PICTURES_DIR/shot.bmp" 2>/dev/null)" = BM ] || fail "F1 wrote no screenshot"
-xdotool windowfocus --sync "$view" keydown Escape sleep 0.3 keyup Escape
-for _ in $(seq 300); do running || break; sleep 0.1; done
-running && fail "Escape did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+end_with_escape
 echo "PASS: soak"
