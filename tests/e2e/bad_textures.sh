@@ -8,7 +8,10 @@ program=$1
 textures="brick1.bmp LobbyFront.jpg windows11c.jpg granite.bmp marbl3.bmp marbl4.bmp elev1.bmp
           textur15.bmp text16.bmp text12.bmp"
 kinds="missing empty truncated random enormous"
-parallel=${ASCENTOR_E2E_JOBS:-6}
+# One case at a time: a dialog that appears takes the keyboard focus, and with several cases at
+# once the Return meant for one dialog can reach another (xdotool types into the focused window
+# when its target has the focus). About half a minute in all.
+parallel=${ASCENTOR_E2E_JOBS:-1}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -96,12 +99,11 @@ one_case() {  # one_case <texture> <kind>; prints PASS or FAIL lines
     sleep 0.1
   done
   if [ -n "$box" ]; then
-    # Focus is one per display: one case at a time gives its dialog the Return key.
-    (
-      flock 9
-      xdotool windowfocus --sync "$box" key Return 2>/dev/null
-      for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    ) 9>"$work/focus.lock"
+    # The Return goes to this dialog, pressed again if the dialog was not yet taking keys.
+    for _ in 1 2 3 4 5; do
+      xdotool key --window "$box" Return 2>/dev/null
+      for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.05; done
+    done
   fi
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
