@@ -10,8 +10,12 @@ namespace {
 // The two plane coordinates of a point, for a plane across `axis`.
 constexpr int kU[3] = {1, 0, 0};
 constexpr int kV[3] = {2, 2, 1};
-// Shadows are widened by this much so that rounding can only make a box count as seen.
-constexpr double kShadowMargin = 1e-3;
+// A box is shrunk by this much on each side before its shadow is cast. Much of the tower
+// touches exactly: floors run up to walls, walls end where the next begins. Widening the
+// shadow instead, against rounding, would make every such box stick out past the plane's
+// opaque part by the widening and count as seen. A sliver this thin is far below a pixel at
+// any distance the view shows, and rounding in the shadow is smaller still.
+constexpr double kShrink = 1e-5;
 // How many occluder planes next to the eye, and next to the box, each box is tried against.
 constexpr int kPlanesEachEnd = 2;
 // A box that spans less than this (its diagonal over its distance) is taken whole once it is
@@ -118,25 +122,35 @@ void Visibility::Update(const std::vector<Group>& groups) {
   if (changed) BuildOccluders(groups);
 }
 
+namespace {
+// Each panel's rectangle into the plane across the axis in which it is flat, one plane per
+// (axis, coordinate), with the group's position added.
+template <typename FindPlane>
+void AddPanelRects(const std::vector<PanelRecord>& panels, const std::array<double, 3>& pos,
+                   FindPlane&& planeAt) {
+  for (const PanelRecord& panel : panels) {
+    const PanelBounds b = BoundsOf(panel);
+    for (int a = 0; a < 3; ++a) {
+      if (b.lo[a] != b.hi[a]) continue;
+      const int u = kU[a], v = kV[a];
+      planeAt(a, b.lo[a] + pos[a])
+          .AddRect(b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]);
+      break;
+    }
+  }
+}
+}  // namespace
+
 void Visibility::BuildOccluders(const std::vector<Group>& groups) {
   std::map<std::pair<int, double>, std::size_t> index;
   std::vector<Plane> all;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (mobile_[g]) continue;
-    const auto& pos = builtPositions_[g];
-    for (const PanelRecord& panel : *groups[g].panels) {
-      const PanelBounds b = BoundsOf(panel);
-      for (int a = 0; a < 3; ++a) {
-        if (b.lo[a] != b.hi[a]) continue;
-        const double coord = b.lo[a] + pos[a];
-        auto [it, added] = index.try_emplace({a, coord}, all.size());
-        if (added) all.emplace_back(a, coord);
-        const int u = kU[a], v = kV[a];
-        all[it->second].AddRect(b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v],
-                                b.hi[v] + pos[v]);
-        break;
-      }
-    }
+    AddPanelRects(*groups[g].panels, builtPositions_[g], [&](int a, double coord) -> Plane& {
+      auto [it, added] = index.try_emplace({a, coord}, all.size());
+      if (added) all.emplace_back(a, coord);
+      return all[it->second];
+    });
   }
   for (auto& axis : planes_) axis.clear();
   for (Plane& plane : all) {
@@ -146,6 +160,19 @@ void Visibility::BuildOccluders(const std::vector<Group>& groups) {
   for (auto& axis : planes_)
     std::sort(axis.begin(), axis.end(),
               [](const Plane& a, const Plane& b) { return a.Coord() < b.Coord(); });
+}
+
+void Visibility::BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) const {
+  out.clear();
+  for (std::size_t g = 0; g < groups.size() && g < mobile_.size(); ++g) {
+    if (!mobile_[g]) continue;
+    AddPanelRects(*groups[g].panels, groups[g].position, [&](int a, double coord) -> Plane& {
+      for (Plane& plane : out)
+        if (plane.Axis() == a && plane.Coord() == coord) return plane;
+      return out.emplace_back(a, coord);
+    });
+  }
+  for (Plane& plane : out) plane.Finish();
 }
 
 int Visibility::BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count) {
@@ -207,8 +234,14 @@ int Visibility::BuildNode(Bvh& bvh, std::vector<int>& order, int first, int coun
   return index;
 }
 
-bool Visibility::ShadowCovered(const Box& box, const Plane& plane,
+bool Visibility::ShadowCovered(const Box& whole, const Plane& plane,
                                const std::array<double, 3>& eye) const {
+  Box box = whole;
+  for (int k = 0; k < 3; ++k)
+    if (box.hi[k] - box.lo[k] > 4 * kShrink) {
+      box.lo[k] += kShrink;
+      box.hi[k] -= kShrink;
+    }
   const int a = plane.Axis();
   const double c = plane.Coord();
   const bool beyondHigh = eye[a] < c;
@@ -223,8 +256,8 @@ bool Visibility::ShadowCovered(const Box& box, const Plane& plane,
     const double e = eye[b];
     const double v[4] = {e + (box.lo[b] - e) * sNear, e + (box.hi[b] - e) * sNear,
                          e + (box.lo[b] - e) * sFar, e + (box.hi[b] - e) * sFar};
-    lo[k] = std::min(std::min(v[0], v[1]), std::min(v[2], v[3])) - kShadowMargin;
-    hi[k] = std::max(std::max(v[0], v[1]), std::max(v[2], v[3])) + kShadowMargin;
+    lo[k] = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+    hi[k] = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
   }
   return plane.Covers(lo[0], hi[0], lo[1], hi[1]);
 }
@@ -234,6 +267,17 @@ bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi
   const auto& eye = view.eye;
   // A plane closer than this may be cut open by the near clipping plane: it hides nothing.
   const double clearance = view.nearDistance * view.cornerFactor * 1.01 + 1e-3;
+  // The moving groups' few planes first: when they are near the eye they hide the most.
+  for (const Plane& plane : mobilePlanes_) {
+    const int a = plane.Axis();
+    const double c = plane.Coord();
+    const std::uint8_t bit = std::uint8_t(1u << a);
+    const bool between =
+        c >= eye[a] + clearance
+            ? (c < box.lo[a] || (c == box.lo[a] && !(flatLo & bit)))
+            : c <= eye[a] - clearance && (c > box.hi[a] || (c == box.hi[a] && !(flatHi & bit)));
+    if (between && ShadowCovered(box, plane, eye)) return true;
+  }
   for (int a = 0; a < 3; ++a) {
     const auto& planes = planes_[std::size_t(a)];
     if (planes.empty()) continue;
@@ -273,6 +317,7 @@ bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi
 void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups,
                          std::vector<Hit>& out) {
   out.clear();
+  BuildMobilePlanes(groups, mobilePlanes_);
   const auto& eye = view.eye;
   for (std::size_t g = 0; g < groups.size() && g < bvhs_.size(); ++g) {
     const Bvh& bvh = bvhs_[g];

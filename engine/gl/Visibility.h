@@ -20,8 +20,9 @@
 // (OcclusionBuffer), which catches what no single plane hides: the floors above the lobby seen
 // past its ceiling's edge, where the core walls take over.
 //
-// Only groups that have stayed where they were when the occluders were made serve as
-// occluders; a group that moves is still culled, at its current position, but hides nothing.
+// Groups that have stayed where they were when the occluders were made give the occluder
+// planes. A group that moves (the car) gives planes of its own, made afresh each frame where
+// it then stands: its walls, close to the eye whenever one rides in it, hide most of the shaft.
 class Visibility {
  public:
   struct Group {
@@ -77,6 +78,8 @@ class Visibility {
   };
 
   void BuildOccluders(const std::vector<Group>& groups);
+  // The planes of the moving groups at their current positions, into `out`.
+  void BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) const;
   int BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count);
   bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view) const;
   bool ShadowCovered(const Box& box, const Plane& plane, const std::array<double, 3>& eye) const;
@@ -85,6 +88,7 @@ class Visibility {
   std::vector<std::array<double, 3>> builtPositions_;
   std::vector<bool> mobile_;
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
+  std::vector<Plane> mobilePlanes_;           // this frame's, of the moving groups
   std::vector<int> stack_;
   std::vector<PanelBounds> bounds_;  // of the group being built
   OcclusionBuffer occlusion_;

@@ -75,8 +75,8 @@ TEST(Visibility, FloorHidesWhatIsBelowExceptThroughItsHole) {
   EXPECT_FALSE(seen(Floor(20, 20, 30, 30, -20)));  // under the floor
 }
 
-// A group that moves stops hiding anything, and is found where it now is.
-TEST(Visibility, MovedGroupIsNoLongerAnOccluder) {
+// A group that moves hides what it hides where it now stands, frame by frame.
+TEST(Visibility, MovingGroupHidesFromWhereItNowStands) {
   std::vector<PanelRecord> door = {Wall(-50, 0, 50, 0, 0, 40)};
   std::vector<PanelRecord> target = {Wall(-2, -30, 2, -30, 2, 4)};
   std::vector<Visibility::Group> groups = {{&door, {0, 0, 0}}, {&target, {0, 0, 0}}};
@@ -92,6 +92,33 @@ TEST(Visibility, MovedGroupIsNoLongerAnOccluder) {
   EXPECT_FALSE(targetSeen());
   groups[0].position = {0, 100, 0};  // the door slides up out of the way
   EXPECT_TRUE(targetSeen());
+  groups[0].position = {0, 1, 0};  // and back down, now a moving group
+  EXPECT_FALSE(targetSeen());
+  groups[0].position = {0, 0, -40};  // behind the target: hides nothing
+  EXPECT_TRUE(targetSeen());
+}
+
+// Panels that only touch the opaque part's edge are behind it: a wall whose ends meet the
+// ends of the wall in front, a floor running up to the wall's foot.
+TEST(Visibility, PanelsThatJustTouchAnOccludersEdgeAreHidden) {
+  std::vector<PanelRecord> front = {Wall(-20, 0, 20, 0, 0, 30)};
+  std::vector<PanelRecord> behind;
+  std::vector<Visibility::Group> groups = {{&front, {0, 0, 0}}, {&behind, {0, 0, 0}}};
+  auto seen = [&](PanelRecord target) {
+    behind = {target};
+    Visibility vis;
+    vis.Build(groups);
+    std::vector<Visibility::Hit> hits;
+    const ViewSetup view = MakeViewSetup({0, 10, 40}, {0, 0, -1}, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
+    vis.Collect(view, groups, hits);
+    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+  };
+  // Side walls running back from the front wall's ends, seen from between them.
+  EXPECT_FALSE(seen(Wall(-20, 0, -20, -30, 0, 30)));
+  EXPECT_FALSE(seen(Wall(20, 0, 20, -30, 5, 25)));
+  // A floor behind the wall at its foot, and the same floor one unit wider: that one shows.
+  EXPECT_FALSE(seen(Floor(-20, -30, 20, 0, 0)));
+  EXPECT_TRUE(seen(Floor(-21, -30, 20, 0, 0)));
 }
 
 }  // namespace
