@@ -4,7 +4,7 @@
 // test), an empty frame (clear and present) and a bare start-up (context, clear, present).
 //
 //   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
-//                  [--no-occlusion] [--pose NAME]
+//                  [--pose NAME]
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -134,7 +134,7 @@ void SavePng(GlBackend& device, const std::string& path) {
 int main(int argc, char** argv) {
   int frames = 60, warmup = 15, runs = 5;
   std::string pngDir;
-  bool culling = true, occlusion = true;
+  bool culling = true;
   std::string only;  // time this pose alone, as when profiling it
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -150,12 +150,11 @@ int main(int argc, char** argv) {
     else if (arg == "--runs") runs = std::max(1, std::atoi(next().c_str()));
     else if (arg == "--png") pngDir = next();
     else if (arg == "--no-culling") culling = false;
-    else if (arg == "--no-occlusion") occlusion = false;
     else if (arg == "--pose") only = next();
     else {
       std::fprintf(stderr,
                    "usage: ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] "
-                   "[--no-culling] [--no-occlusion] [--pose NAME]\n");
+                   "[--no-culling] [--pose NAME]\n");
       return 2;
     }
   }
@@ -172,7 +171,6 @@ int main(int argc, char** argv) {
     view.Start();
     view.Build(folder);
     view.Device().SetCulling(culling);
-    view.Device().SetOcclusionPicture(occlusion);
     GlBackend& device = view.Device();
     Engine& engine = view.GetEngine();
     view.SetPose(BenchmarkPoses().front());

@@ -20,8 +20,8 @@ class MeshGroup;
 // The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
 //
 // After the build the panels live in one vertex buffer, uploaded once and ordered by group
-// and texture. Each frame the panels that can show are found on the CPU (view volume,
-// occluder planes and a coarse occlusion picture, see Visibility) and drawn with one call per
+// and texture. Each frame the panels that can show are found on the CPU (view volume and
+// occluder planes, see Visibility) and drawn with one call per
 // (group, texture) set; each group's position is a translation uniform, so the car moves
 // without any upload. With culling off, every set is drawn whole.
 class GlBackend : public Backend {
@@ -47,11 +47,6 @@ class GlBackend : public Backend {
     dirty_ = true;
   }
   bool Culling() const { return culling_; }
-  // Off: culling by the view volume and the occluder planes only.
-  void SetOcclusionPicture(bool on) {
-    visibility_.SetOcclusionPicture(on);
-    dirty_ = true;
-  }
   // On (the default): a frame that would show what the screen already shows is neither
   // drawn nor presented. Off: every frame is drawn, as when timing them.
   void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }

@@ -21,17 +21,6 @@ constexpr int kPlanesEachEnd = 2;
 // A box that spans less than this (its diagonal over its distance) is taken whole once it is
 // in view: what it could hide is too small on the screen to be worth the tests.
 constexpr double kSmallAngle = 0.12;
-// How many of the nearest panels are drawn into the occlusion buffer.
-constexpr std::size_t kOccluders = 96;
-
-OcclusionBuffer::Quad QuadOf(const PanelRecord& panel, const std::array<double, 3>& pos) {
-  const auto t = PanelTriangles(panel);
-  OcclusionBuffer::Quad q;
-  const PanelVertex corners[4] = {t[0], t[1], t[2], t[5]};
-  for (int i = 0; i < 4; ++i)
-    q[std::size_t(i)] = {corners[i].x + pos[0], corners[i].y + pos[1], corners[i].z + pos[2]};
-  return q;
-}
 }  // namespace
 
 void Visibility::Plane::AddRect(double u0, double u1, double v0, double v1) {
@@ -366,19 +355,4 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
       }
     }
   }
-  std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
-
-  if (!occlusionPicture_) return;
-  occlusion_.Begin(view);
-  for (std::size_t i = 0; i < out.size() && i < kOccluders; ++i)
-    occlusion_.AddOccluder(QuadOf((*groups[std::size_t(out[i].group)].panels)[std::size_t(out[i].panel)],
-                                  groups[std::size_t(out[i].group)].position));
-  occlusion_.Finish();
-  out.erase(std::remove_if(out.begin(), out.end(),
-                           [&](const Hit& h) {
-                             return occlusion_.Hidden(QuadOf(
-                                 (*groups[std::size_t(h.group)].panels)[std::size_t(h.panel)],
-                                 groups[std::size_t(h.group)].position));
-                           }),
-            out.end());
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/PanelRecord.h"
-#include "engine/gl/OcclusionBuffer.h"
 #include "engine/gl/PanelGeometry.h"
 #include "engine/gl/ViewMath.h"
 
@@ -15,10 +14,6 @@
 // on the plane, since every sight line to the box passes through that shadow. Floors, slabs,
 // facades and walls with door openings all work this way without knowing what they are: the
 // openings are simply the parts of a plane that no panel covers.
-//
-// What is left is then tested against a coarse depth picture of the nearest panels
-// (OcclusionBuffer), which catches what no single plane hides: the floors above the lobby seen
-// past its ceiling's edge, where the core walls take over.
 //
 // Groups that have stayed where they were when the occluders were made give the occluder
 // planes. A group that moves (the car) gives planes of its own, made afresh each frame where
@@ -38,12 +33,10 @@ class Visibility {
   void Build(const std::vector<Group>& groups);
   // Groups that have moved since the occluders were made stop being occluders.
   void Update(const std::vector<Group>& groups);
-  // The panels that may show, nearest first. `out` is reused from frame to frame.
+  // The panels that may show, in no particular order. `out` is reused from frame to frame.
   void Collect(const ViewSetup& view, const std::vector<Group>& groups, std::vector<Hit>& out);
 
   std::size_t OccluderPlaneCount() const;
-  // Off: only the view volume and the occluder planes cull.
-  void SetOcclusionPicture(bool on) { occlusionPicture_ = on; }
 
  private:
   struct Box {
@@ -91,6 +84,4 @@ class Visibility {
   std::vector<Plane> mobilePlanes_;           // this frame's, of the moving groups
   std::vector<int> stack_;
   std::vector<PanelBounds> bounds_;  // of the group being built
-  OcclusionBuffer occlusion_;
-  bool occlusionPicture_ = true;
 };
