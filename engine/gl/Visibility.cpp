@@ -223,8 +223,9 @@ int Visibility::BuildNode(Bvh& bvh, std::vector<int>& order, int first, int coun
   return index;
 }
 
-bool Visibility::ShadowCovered(const Box& whole, const Plane& plane,
-                               const std::array<double, 3>& eye) const {
+bool Visibility::ShadowCovered(const Box& whole, const Plane& plane, const ViewSetup& view,
+                               bool nearEye) const {
+  const auto& eye = view.eye;
   Box box = whole;
   for (int k = 0; k < 3; ++k)
     if (box.hi[k] - box.lo[k] > 4 * kShrink) {
@@ -248,24 +249,44 @@ bool Visibility::ShadowCovered(const Box& whole, const Plane& plane,
     lo[k] = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
     hi[k] = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
   }
-  return plane.Covers(lo[0], hi[0], lo[1], hi[1]);
+  if (!plane.Covers(lo[0], hi[0], lo[1], hi[1])) return false;
+  if (!nearEye) return true;
+  // The near clipping plane may cut the plane open close to the eye. The sight lines to the
+  // box cross the plane within the shadow, so the shadow must lie wholly beyond the near
+  // plane; being flat, it does when its four corners do.
+  const auto& n = view.frustum[4];
+  const double scale = std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2]) + std::abs(n[3]);
+  for (int corner = 0; corner < 4; ++corner) {
+    std::array<double, 3> p{};
+    p[std::size_t(a)] = c;
+    p[std::size_t(axes[0])] = corner & 1 ? hi[0] : lo[0];
+    p[std::size_t(axes[1])] = corner & 2 ? hi[1] : lo[1];
+    if (n[0] * p[0] + n[1] * p[1] + n[2] * p[2] + n[3] <= 1e-9 * scale) return false;
+  }
+  return true;
 }
 
 bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi,
                         const ViewSetup& view) const {
   const auto& eye = view.eye;
-  // A plane closer than this may be cut open by the near clipping plane: it hides nothing.
+  // A plane this close to the eye may be cut open by the near clipping plane: it hides a box
+  // only when the box's shadow on it lies beyond the near plane.
   const double clearance = view.nearDistance * view.cornerFactor * 1.01 + 1e-3;
+  // A plane through the eye hides nothing; one this close to it is taken as through it.
+  constexpr double kBeside = 1e-6;
+  auto covers = [&](const Plane& plane) {
+    return ShadowCovered(box, plane, view, std::abs(plane.Coord() - eye[std::size_t(plane.Axis())]) < clearance);
+  };
   // The moving groups' few planes first: when they are near the eye they hide the most.
   for (const Plane& plane : mobilePlanes_) {
     const int a = plane.Axis();
     const double c = plane.Coord();
     const std::uint8_t bit = std::uint8_t(1u << a);
     const bool between =
-        c >= eye[a] + clearance
+        c >= eye[a] + kBeside
             ? (c < box.lo[a] || (c == box.lo[a] && !(flatLo & bit)))
-            : c <= eye[a] - clearance && (c > box.hi[a] || (c == box.hi[a] && !(flatHi & bit)));
-    if (between && ShadowCovered(box, plane, eye)) return true;
+            : c <= eye[a] - kBeside && (c > box.hi[a] || (c == box.hi[a] && !(flatHi & bit)));
+    if (between && covers(plane)) return true;
   }
   for (int a = 0; a < 3; ++a) {
     const auto& planes = planes_[std::size_t(a)];
@@ -273,20 +294,20 @@ bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi
     auto byCoord = [](const Plane& p, double v) { return p.Coord() < v; };
     long begin, end;  // candidate planes [begin, end), between the eye and the box
     const std::uint8_t bit = std::uint8_t(1u << a);
-    if (box.lo[a] > eye[a] + clearance) {
-      begin = long(std::lower_bound(planes.begin(), planes.end(), eye[a] + clearance, byCoord) -
+    if (box.lo[a] > eye[a] + kBeside) {
+      begin = long(std::lower_bound(planes.begin(), planes.end(), eye[a] + kBeside, byCoord) -
                    planes.begin());
       end = long(std::lower_bound(planes.begin(), planes.end(), box.lo[a], byCoord) - planes.begin());
       if (end < long(planes.size()) && planes[std::size_t(end)].Coord() == box.lo[a] && !(flatLo & bit))
         ++end;
-    } else if (box.hi[a] < eye[a] - clearance) {
+    } else if (box.hi[a] < eye[a] - kBeside) {
       begin = long(std::lower_bound(planes.begin(), planes.end(), box.hi[a], byCoord) - planes.begin());
       if (begin < long(planes.size()) && planes[std::size_t(begin)].Coord() == box.hi[a] &&
           (flatHi & bit))
         ++begin;
-      end = long(std::lower_bound(planes.begin(), planes.end(), eye[a] - clearance, byCoord) -
+      end = long(std::lower_bound(planes.begin(), planes.end(), eye[a] - kBeside, byCoord) -
                  planes.begin());
-      if (end < long(planes.size()) && planes[std::size_t(end)].Coord() <= eye[a] - clearance) ++end;
+      if (end < long(planes.size()) && planes[std::size_t(end)].Coord() <= eye[a] - kBeside) ++end;
     } else {
       continue;
     }
@@ -297,7 +318,7 @@ bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi
         i = end - kPlanesEachEnd - 1;
         continue;
       }
-      if (ShadowCovered(box, planes[std::size_t(i)], eye)) return true;
+      if (covers(planes[std::size_t(i)])) return true;
     }
   }
   return false;

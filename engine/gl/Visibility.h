@@ -75,7 +75,8 @@ class Visibility {
   void BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) const;
   int BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count);
   bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view) const;
-  bool ShadowCovered(const Box& box, const Plane& plane, const std::array<double, 3>& eye) const;
+  // `nearEye`: the plane is close enough to the eye for the near plane to cut it.
+  bool ShadowCovered(const Box& box, const Plane& plane, const ViewSetup& view, bool nearEye) const;
 
   std::vector<Bvh> bvhs_;
   std::vector<std::array<double, 3>> builtPositions_;

@@ -50,10 +50,17 @@ TEST_F(VisibilityFixture, WallHidesWhatIsBehindItButNotThroughTheDoorway) {
   EXPECT_TRUE(TargetSeen(eye, ahead, Wall(-12, 5, -8, 5, 2, 4)));
 }
 
-// A wall too close to the eye may be cut open by the near plane; it must hide nothing.
-TEST_F(VisibilityFixture, WallWithinTheNearDistanceHidesNothing) {
+// A wall the near plane cuts open hides nothing through the cut; one just beyond the near
+// plane, closer than the near plane's corners reach, still hides what is straight ahead.
+TEST_F(VisibilityFixture, WallCutByTheNearPlaneHidesOnlyBeyondIt) {
   EXPECT_TRUE(TargetSeen({-30, 5, 0.5f}, {0, 0, -1}, Wall(-40, -30, -30, -30, 2, 4)));
+  EXPECT_FALSE(TargetSeen({-30, 5, 1.5f}, {0, 0, -1}, Wall(-40, -30, -30, -30, 2, 4)));
   EXPECT_FALSE(TargetSeen({-30, 5, 10}, {0, 0, -1}, Wall(-40, -30, -30, -30, 2, 4)));
+  // Looking along the wall from 0.8 in front of it, the near plane cuts it beside the eye:
+  // a target behind it, seen at a slant through the cut, shows; one seen through the wall
+  // further along does not.
+  EXPECT_TRUE(TargetSeen({-30, 5, 0.8f}, {-1, 0, 0}, Wall(-35, -3, -33, -3, 2, 8)));
+  EXPECT_FALSE(TargetSeen({-30, 5, 0.8f}, {-1, 0, 0}, Wall(-45, -3, -43, -3, 2, 8)));
 }
 
 // A floor with a hole: what is below shows only through the hole.
