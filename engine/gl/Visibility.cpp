@@ -77,6 +77,55 @@ bool Visibility::Plane::Covers(double u0, double u1, double v0, double v1) const
   return count == 0;
 }
 
+bool Visibility::Plane::UncoveredRects(double u0, double u1, double v0, double v1,
+                                       std::vector<std::array<double, 4>>& out) const {
+  out.clear();
+  if (us_.size() < 2 || vs_.size() < 2) return false;
+  auto range = [](const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
+    c0 = long(std::upper_bound(cuts.begin(), cuts.end(), lo) - cuts.begin()) - 1;
+    c1 = long(std::lower_bound(cuts.begin(), cuts.end(), hi) - cuts.begin());
+    if (c0 < 0 || c1 >= long(cuts.size())) return false;
+    if (c1 <= c0) c1 = c0 + 1;
+    return c1 <= long(cuts.size()) - 1;
+  };
+  long i0, i1, j0, j1;
+  if (!range(us_, u0, u1, i0, i1) || !range(vs_, v0, v1, j0, j1)) return false;
+  constexpr long kMostCells = 1024;  // past this, the openings are not worth sorting out
+  if ((i1 - i0) * (j1 - j0) > kMostCells) return false;
+  const long w = long(vs_.size());
+  auto open = [&](long i, long j) {
+    return uncovered_[std::size_t((i + 1) * w + j + 1)] - uncovered_[std::size_t(i * w + j + 1)] -
+               uncovered_[std::size_t((i + 1) * w + j)] + uncovered_[std::size_t(i * w + j)] >
+           0;
+  };
+  // Runs of uncovered cells along v in each row, joined with the same run of the row before.
+  std::vector<std::array<long, 4>> cells;  // i0, i1, j0, j1 of each rectangle
+  std::vector<std::size_t> active, next;   // those that reach the row before, this row
+  for (long i = i0; i < i1; ++i) {
+    next.clear();
+    for (long j = j0; j < j1;) {
+      if (!open(i, j)) {
+        ++j;
+        continue;
+      }
+      long k = j;
+      while (k < j1 && open(i, k)) ++k;
+      std::size_t r = cells.size();
+      for (const std::size_t a : active)
+        if (cells[a][2] == j && cells[a][3] == k) r = a;
+      if (r == cells.size()) cells.push_back({i, i + 1, j, k});
+      cells[r][1] = i + 1;
+      next.push_back(r);
+      j = k;
+    }
+    active.swap(next);
+  }
+  for (const auto& c : cells)
+    out.push_back({us_[std::size_t(c[0])], us_[std::size_t(c[1])], vs_[std::size_t(c[2])],
+                   vs_[std::size_t(c[3])]});
+  return !out.empty();
+}
+
 std::size_t Visibility::OccluderPlaneCount() const {
   return planes_[0].size() + planes_[1].size() + planes_[2].size();
 }
@@ -223,9 +272,58 @@ int Visibility::BuildNode(Bvh& bvh, std::vector<int>& order, int first, int coun
   return index;
 }
 
+std::array<double, 4> Visibility::Shadow(const Box& box, int a, double c,
+                                         const std::array<double, 3>& eye) {
+  const bool beyondHigh = eye[a] < c;
+  const double nearFace = beyondHigh ? box.lo[a] : box.hi[a];
+  const double farFace = beyondHigh ? box.hi[a] : box.lo[a];
+  const double sNear = (c - eye[a]) / (nearFace - eye[a]);
+  const double sFar = (c - eye[a]) / (farFace - eye[a]);
+  std::array<double, 4> rect{};
+  const int axes[2] = {kU[a], kV[a]};
+  for (int k = 0; k < 2; ++k) {
+    const int b = axes[k];
+    const double e = eye[b];
+    const double v[4] = {e + (box.lo[b] - e) * sNear, e + (box.hi[b] - e) * sNear,
+                         e + (box.lo[b] - e) * sFar, e + (box.hi[b] - e) * sFar};
+    rect[std::size_t(2 * k)] = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+    rect[std::size_t(2 * k + 1)] = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+  }
+  return rect;
+}
+
+// The near clipping plane may cut a plane open close to the eye. Sight lines to a box cross
+// the plane within the box's shadow, so that shadow must lie wholly beyond the near plane;
+// being flat, it does when its four corners do.
+bool Visibility::BeyondNear(const std::array<double, 4>& rect, int a, double c,
+                            const ViewSetup& view) {
+  const auto& n = view.frustum[4];
+  const double scale = std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2]) + std::abs(n[3]);
+  for (int corner = 0; corner < 4; ++corner) {
+    std::array<double, 3> p{};
+    p[std::size_t(a)] = c;
+    p[std::size_t(kU[a])] = corner & 1 ? rect[1] : rect[0];
+    p[std::size_t(kV[a])] = corner & 2 ? rect[3] : rect[2];
+    if (n[0] * p[0] + n[1] * p[1] + n[2] * p[2] + n[3] <= 1e-9 * scale) return false;
+  }
+  return true;
+}
+
+bool Visibility::NearEye(int axis, double coord, const ViewSetup& view) const {
+  // Closer than this, the near plane's corners may reach the plane.
+  const double clearance = view.nearDistance * view.cornerFactor * 1.01 + 1e-3;
+  return std::abs(coord - view.eye[std::size_t(axis)]) < clearance;
+}
+
+const Visibility::Plane* Visibility::PlaneAt(int axis, double coord) const {
+  const auto& planes = planes_[std::size_t(axis)];
+  const auto it = std::lower_bound(planes.begin(), planes.end(), coord,
+                                   [](const Plane& p, double v) { return p.Coord() < v; });
+  return it != planes.end() && it->Coord() == coord ? &*it : nullptr;
+}
+
 bool Visibility::ShadowCovered(const Box& whole, const Plane& plane, const ViewSetup& view,
-                               bool nearEye) const {
-  const auto& eye = view.eye;
+                               bool nearEye, bool onePanel) const {
   Box box = whole;
   for (int k = 0; k < 3; ++k)
     if (box.hi[k] - box.lo[k] > 4 * kShrink) {
@@ -234,48 +332,89 @@ bool Visibility::ShadowCovered(const Box& whole, const Plane& plane, const ViewS
     }
   const int a = plane.Axis();
   const double c = plane.Coord();
-  const bool beyondHigh = eye[a] < c;
-  const double nearFace = beyondHigh ? box.lo[a] : box.hi[a];
-  const double farFace = beyondHigh ? box.hi[a] : box.lo[a];
-  const double sNear = (c - eye[a]) / (nearFace - eye[a]);
-  const double sFar = (c - eye[a]) / (farFace - eye[a]);
-  double lo[2], hi[2];
+  const std::array<double, 4> shadow = Shadow(box, a, c, view.eye);
+  if (nearEye && !BeyondNear(shadow, a, c, view)) return false;
+  if (plane.Covers(shadow[0], shadow[1], shadow[2], shadow[3])) return true;
+  return onePanel && HiddenPastOpening(box, plane, shadow, view);
+}
+
+// A floor with a hole seen from below, a hole with walls rising round it (the lobby's ceiling
+// under the cores, the slab round a shaft): what lies beyond the floor beside the hole can only
+// be seen by sight lines that pass the hole and then leave the column above it through its
+// walls. The uncovered cells the shadow touches are joined into rectangular openings; for each,
+// the box lies beside the column above it, so every sight line to it through that opening
+// crosses one of the column's sides, at a height between the floor and the box's far face,
+// within the opening's width. The box is hidden when each side it lies beyond is an occluder
+// plane that is opaque there, for every opening.
+bool Visibility::HiddenPastOpening(const Box& box, const Plane& plane,
+                                   const std::array<double, 4>& shadow,
+                                   const ViewSetup& view) const {
+  if (!plane.UncoveredRects(shadow[0], shadow[1], shadow[2], shadow[3], openings_)) return false;
+  for (const auto& open : openings_)
+    if (!HiddenPastOneOpening(box, plane, open, view)) return false;
+  return true;
+}
+
+bool Visibility::HiddenPastOneOpening(const Box& box, const Plane& plane,
+                                      const std::array<double, 4>& open,
+                                      const ViewSetup& view) const {
+  const auto& eye = view.eye;
+  const int a = plane.Axis();
+  const double c = plane.Coord();
   const int axes[2] = {kU[a], kV[a]};
+  // A box over the opening itself may be seen straight through it.
+  bool beside = false;
   for (int k = 0; k < 2; ++k) {
     const int b = axes[k];
-    const double e = eye[b];
-    const double v[4] = {e + (box.lo[b] - e) * sNear, e + (box.hi[b] - e) * sNear,
-                         e + (box.lo[b] - e) * sFar, e + (box.hi[b] - e) * sFar};
-    lo[k] = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
-    hi[k] = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+    if (box.hi[b] < open[std::size_t(2 * k)] || box.lo[b] > open[std::size_t(2 * k + 1)])
+      beside = true;  // strictly: a panel on the column's side is seen without crossing it
   }
-  if (!plane.Covers(lo[0], hi[0], lo[1], hi[1])) return false;
-  if (!nearEye) return true;
-  // The near clipping plane may cut the plane open close to the eye. The sight lines to the
-  // box cross the plane within the shadow, so the shadow must lie wholly beyond the near
-  // plane; being flat, it does when its four corners do.
-  const auto& n = view.frustum[4];
-  const double scale = std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2]) + std::abs(n[3]);
-  for (int corner = 0; corner < 4; ++corner) {
-    std::array<double, 3> p{};
-    p[std::size_t(a)] = c;
-    p[std::size_t(axes[0])] = corner & 1 ? hi[0] : lo[0];
-    p[std::size_t(axes[1])] = corner & 2 ? hi[1] : lo[1];
-    if (n[0] * p[0] + n[1] * p[1] + n[2] * p[2] + n[3] <= 1e-9 * scale) return false;
+  if (!beside) return false;
+  const double farFace = eye[a] < c ? box.hi[a] : box.lo[a];
+  for (int k = 0; k < 2; ++k) {
+    const int b = axes[k], o = axes[1 - k];
+    for (int end = 0; end < 2; ++end) {
+      const double side = open[std::size_t(2 * k + end)];
+      Box part = box;  // the part of the box beyond this side
+      // Past a side on the eye's own side of it, no sight line through the opening comes
+      // back: it moves away from the eye all along.
+      if (end == 0) {
+        if (box.lo[b] >= side || eye[b] <= side) continue;
+        part.hi[b] = std::min(part.hi[b], side);
+      } else {
+        if (box.hi[b] <= side || eye[b] >= side) continue;
+        part.lo[b] = std::max(part.lo[b], side);
+      }
+      // A panel in the side's plane is that side: it cannot hide itself.
+      if (part.lo[b] == part.hi[b]) return false;
+      const Plane* wall = PlaneAt(b, side);
+      if (!wall) return false;
+      // Where sight lines can cross this side: its shadow of the part, cut to the column's side.
+      std::array<double, 4> crossing = Shadow(part, b, side, eye);
+      const int ou = kU[b] == o ? 0 : 1;  // which of the wall's coordinates runs along `o`
+      double& oLo = crossing[std::size_t(2 * ou)];
+      double& oHi = crossing[std::size_t(2 * ou + 1)];
+      double& aLo = crossing[std::size_t(2 * (1 - ou))];
+      double& aHi = crossing[std::size_t(2 * (1 - ou) + 1)];
+      oLo = std::max(oLo, open[std::size_t(2 * (1 - k))]);
+      oHi = std::min(oHi, open[std::size_t(2 * (1 - k) + 1)]);
+      aLo = std::max(aLo, std::min(c, farFace));
+      aHi = std::min(aHi, std::max(c, farFace));
+      if (oLo >= oHi || aLo >= aHi) continue;  // no sight line crosses it
+      if (NearEye(b, side, view) && !BeyondNear(crossing, b, side, view)) return false;
+      if (!wall->Covers(crossing[0], crossing[1], crossing[2], crossing[3])) return false;
+    }
   }
   return true;
 }
 
 bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi,
-                        const ViewSetup& view) const {
+                        const ViewSetup& view, bool onePanel) const {
   const auto& eye = view.eye;
-  // A plane this close to the eye may be cut open by the near clipping plane: it hides a box
-  // only when the box's shadow on it lies beyond the near plane.
-  const double clearance = view.nearDistance * view.cornerFactor * 1.01 + 1e-3;
   // A plane through the eye hides nothing; one this close to it is taken as through it.
   constexpr double kBeside = 1e-6;
   auto covers = [&](const Plane& plane) {
-    return ShadowCovered(box, plane, view, std::abs(plane.Coord() - eye[std::size_t(plane.Axis())]) < clearance);
+    return ShadowCovered(box, plane, view, NearEye(plane.Axis(), plane.Coord(), view), onePanel);
   };
   // The moving groups' few planes first: when they are near the eye they hide the most.
   for (const Plane& plane : mobilePlanes_) {
@@ -367,7 +506,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
           out.push_back({int(g), bvh.order[std::size_t(k)], d2});
         continue;
       }
-      if (Hidden(box, node.flatLo, node.flatHi, view)) continue;
+      if (Hidden(box, node.flatLo, node.flatHi, view, node.left < 0)) continue;
       if (node.left < 0) {
         out.push_back({int(g), node.panel, d2});
       } else {

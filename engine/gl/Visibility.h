@@ -59,6 +59,11 @@ class Visibility {
     void AddRect(double u0, double u1, double v0, double v1);
     void Finish();
     bool Covers(double u0, double u1, double v0, double v1) const;
+    // The uncovered cells that [u0, u1] x [v0, v1] touches, joined into rectangles {u0, u1,
+    // v0, v1}: whole cells, so that their sides are where the plane's panels end. False when
+    // there are none, too many cells to sort out, or the area reaches past the plane.
+    bool UncoveredRects(double u0, double u1, double v0, double v1,
+                        std::vector<std::array<double, 4>>& out) const;
     int Axis() const { return axis_; }
     double Coord() const { return coord_; }
 
@@ -74,9 +79,26 @@ class Visibility {
   // The planes of the moving groups at their current positions, into `out`.
   void BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) const;
   int BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count);
-  bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view) const;
+  // `onePanel`: the box is a single panel's, which may be tested past openings too.
+  bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view,
+              bool onePanel) const;
   // `nearEye`: the plane is close enough to the eye for the near plane to cut it.
-  bool ShadowCovered(const Box& box, const Plane& plane, const ViewSetup& view, bool nearEye) const;
+  bool ShadowCovered(const Box& box, const Plane& plane, const ViewSetup& view, bool nearEye,
+                     bool onePanel) const;
+  // The box's shadow on the plane across `axis` at `coord`, seen from the eye: {u0, u1, v0, v1}.
+  static std::array<double, 4> Shadow(const Box& box, int axis, double coord,
+                                      const std::array<double, 3>& eye);
+  // Whether a rectangle of the plane across `axis` at `coord` lies beyond the near plane.
+  static bool BeyondNear(const std::array<double, 4>& rect, int axis, double coord,
+                         const ViewSetup& view);
+  bool NearEye(int axis, double coord, const ViewSetup& view) const;
+  // The box's shadow on `plane` is not covered: whether every sight line through the plane's
+  // openings leaves the column above them through its walls before it reaches the box.
+  bool HiddenPastOpening(const Box& box, const Plane& plane, const std::array<double, 4>& shadow,
+                         const ViewSetup& view) const;
+  bool HiddenPastOneOpening(const Box& box, const Plane& plane, const std::array<double, 4>& open,
+                            const ViewSetup& view) const;
+  const Plane* PlaneAt(int axis, double coord) const;
 
   std::vector<Bvh> bvhs_;
   std::vector<std::array<double, 3>> builtPositions_;
@@ -84,5 +106,6 @@ class Visibility {
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
   std::vector<Plane> mobilePlanes_;           // this frame's, of the moving groups
   std::vector<int> stack_;
+  mutable std::vector<std::array<double, 4>> openings_;  // scratch of HiddenPastOpening
   std::vector<PanelBounds> bounds_;  // of the group being built
 };

@@ -82,6 +82,33 @@ TEST(Visibility, FloorHidesWhatIsBelowExceptThroughItsHole) {
   EXPECT_FALSE(seen(Floor(20, 20, 30, 30, -20)));  // under the floor
 }
 
+// A hole in a ceiling with walls rising round it, as a shaft through a slab: from below, what
+// lies above the ceiling beside the hole is hidden by the walls, except above their top.
+TEST(Visibility, BesideAHoleOnlyWhatRisesAboveItsWallsShows) {
+  std::vector<PanelRecord> shell = {
+      Floor(-50, -50, 50, -5, 10), Floor(-50, 5, 50, 50, 10), Floor(-50, -5, -5, 5, 10),
+      Floor(5, -5, 50, 5, 10),  // the ceiling round the hole
+      Wall(-5, -5, 5, -5, 10, 10), Wall(5, -5, 5, 5, 10, 10), Wall(5, 5, -5, 5, 10, 10),
+      Wall(-5, 5, -5, -5, 10, 10)};  // the walls round it, from 10 to 20
+  std::vector<PanelRecord> above;
+  std::vector<Visibility::Group> groups = {{&shell, {0, 0, 0}}, {&above, {0, 0, 0}}};
+  auto seen = [&](PanelRecord target) {
+    above = {target};
+    Visibility vis;
+    vis.Build(groups);
+    std::vector<Visibility::Hit> hits;
+    const ViewSetup view =
+        MakeViewSetup({1, 0, 2}, {0, 1, 0}, {0, 0, -1}, 90, 1.0, 1.0, 1000, 200, 200);
+    vis.Collect(view, groups, hits);
+    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+  };
+  EXPECT_TRUE(seen(Floor(-2, -2, 2, 2, 30)));     // over the hole
+  EXPECT_FALSE(seen(Floor(-50, -5, -5, 5, 20)));  // beside it, level with the walls' top
+  EXPECT_FALSE(seen(Floor(-40, -40, 40, -5, 15)));  // beside it, across two sides' reach
+  EXPECT_TRUE(seen(Floor(-50, -5, -5, 5, 25)));   // beside it, above the walls
+  EXPECT_TRUE(seen(Wall(-5, 5, -5, -5, 10, 10)));  // the wall itself, seen from inside
+}
+
 // A group that moves hides what it hides where it now stands, frame by frame.
 TEST(Visibility, MovingGroupHidesFromWhereItNowStands) {
   std::vector<PanelRecord> door = {Wall(-50, 0, 50, 0, 0, 40)};
