@@ -132,7 +132,16 @@ TextureImage LoadImageFile(const std::string& path) {
       Fail(path, "the picture is too large (" + SizeText(declared) + ")");
   }
   if (const std::string why = Incompleteness(name, reader.format()); !why.empty()) Fail(path, why);
+  // Qt's JPEG decoder writes into the image it is given when that has the size and format it
+  // decodes to, so the pixels land in the texture's own memory. At start-up the fresh pages of
+  // a decoder's own image and of a converted copy cost more than the decoding itself.
+  TextureImage out;
   QImage image;
+  if (declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg")) {
+    out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
+    image = QImage(out.rgba.data(), declared.width(), declared.height(), declared.width() * 4,
+                   QImage::Format_RGB32);
+  }
   if (!reader.read(&image) || image.isNull()) {
     const std::string why = reader.errorString().toStdString();
     Fail(path, why.empty() ? std::string("the picture cannot be decoded") : why);
@@ -141,12 +150,25 @@ TextureImage LoadImageFile(const std::string& path) {
     Fail(path, "the picture is incomplete (" + SizeText(image.size()) + " of " +
                    SizeText(declared) + ")");
 
+  out.width = image.width();
+  out.height = image.height();
+  if (image.constBits() == out.rgba.data() && image.format() == QImage::Format_RGB32) {
+    // 0xffRRGGBB words in the machine's byte order; R, G, B, A bytes wanted.
+    std::uint8_t* px = out.rgba.data();
+    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+      std::uint32_t argb;
+      std::memcpy(&argb, px + i, 4);
+      px[i] = std::uint8_t(argb >> 16);
+      px[i + 1] = std::uint8_t(argb >> 8);
+      px[i + 2] = std::uint8_t(argb);
+      px[i + 3] = 255;
+    }
+    return out;
+  }
+  // Any other picture, or a decoder that made an image of its own.
   const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-  TextureImage out;
-  out.width = rgba.width();
-  out.height = rgba.height();
   const std::size_t rowBytes = std::size_t(out.width) * 4;
-  out.rgba.resize(rowBytes * std::size_t(out.height));
+  out.rgba.assign(rowBytes * std::size_t(out.height), 0);
   for (int y = 0; y < out.height; ++y)
     std::memcpy(out.rgba.data() + std::size_t(y) * rowBytes, rgba.constScanLine(y), rowBytes);
   return out;

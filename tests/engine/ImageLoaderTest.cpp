@@ -81,6 +81,30 @@ TEST(ImageLoader, PlainBmpDecodesAsQtDecodesIt) {
   }
 }
 
+// JPEGs are decoded straight into the texture's memory: the pixels must be those of Qt's own
+// decoding converted to RGBA, for colour and grey pictures alike.
+TEST(ImageLoader, JpegDecodesAsQtDecodesIt) {
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_Grayscale8}) {
+    const std::string name = format == QImage::Format_RGB32 ? "colour.jpg" : "grey.jpg";
+    QImage picture(37, 21, format);  // odd sizes: no row or block lines up by chance
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, y, format == QImage::Format_RGB32 ? qRgb(x * 7, y * 11, (x * y) % 256)
+                                                              : uint((x * 7 + y * 3) % 256));
+    const std::string path = Temp(name);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "JPEG", 90));
+    const TextureImage image = LoadImageFile(path);
+    const QImage qt = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(image.width, qt.width()) << name;
+    ASSERT_EQ(image.height, qt.height()) << name;
+    ASSERT_EQ(image.rgba.size(), std::size_t(qt.width()) * std::size_t(qt.height()) * 4) << name;
+    for (int y = 0; y < qt.height(); ++y)
+      ASSERT_TRUE(std::equal(image.rgba.begin() + long(y) * qt.width() * 4,
+                             image.rgba.begin() + long(y + 1) * qt.width() * 4, qt.constScanLine(y)))
+          << name << " row " << y;
+  }
+}
+
 struct BadFile {
   const char* name;
   std::function<void(const std::string&)> make;  // writes the file, or leaves it absent
