@@ -37,7 +37,9 @@ uniform mat4 viewProj;
 uniform vec3 offset;
 out vec2 uv;
 void main() {
-  uv = texCoord;
+  // The pictures are uploaded top row first, and t counts rows from the first: t = 1 - v puts
+  // v = 0 at the picture's foot, as a flipped upload would, without a flipped copy.
+  uv = vec2(texCoord.x, 1.0 - texCoord.y);
   gl_Position = viewProj * vec4(position + offset, 1.0);
 }
 )";
@@ -238,26 +240,20 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
       throw RuntimeError("texture \"" + entries[i].name + "\" is " + std::to_string(image.width) +
                          " x " + std::to_string(image.height) + ", larger than OpenGL's limit of " +
                          std::to_string(maxSize));
-    // OpenGL's first row is the bottom one: flip so that v = 0 is the picture's foot.
-    TextureImage flipped;
-    flipped.width = image.width;
-    flipped.height = image.height;
-    flipped.rgba.resize(image.rgba.size());
-    const std::size_t row = std::size_t(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
-      std::memcpy(flipped.rgba.data() + std::size_t(y) * row,
-                  image.rgba.data() + std::size_t(image.height - 1 - y) * row, row);
     // The chain is built here rather than by glGenerateMipmap, which a software rasteriser
-    // runs slowly.
-    const std::vector<TextureImage> chain = BuildMipmapChain(std::move(flipped));
+    // runs slowly; level 0 is the loaded picture itself.
+    const std::vector<TextureImage> smaller = BuildMipmapLevels(image);
     if (!up.name) gl_->glGenTextures(1, &up.name);
     gl_->glBindTexture(GL_TEXTURE_2D, up.name);
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t level = 0; level < chain.size(); ++level)
-      gl_->glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, chain[level].width,
-                        chain[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, chain[level].rgba.data());
+    gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                      GL_UNSIGNED_BYTE, image.rgba.data());
+    for (std::size_t level = 0; level < smaller.size(); ++level)
+      gl_->glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, smaller[level].width,
+                        smaller[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        smaller[level].rgba.data());
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(chain.size()) - 1);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(smaller.size()));
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

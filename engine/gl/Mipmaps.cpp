@@ -47,17 +47,13 @@ TextureImage Halve(const TextureImage& src) {
 }
 }  // namespace
 
-std::vector<TextureImage> BuildMipmapChain(const TextureImage& base) {
-  return BuildMipmapChain(TextureImage(base));
-}
-
-std::vector<TextureImage> BuildMipmapChain(TextureImage&& base) {
-  std::vector<TextureImage> chain;
-  if (base.width <= 0 || base.height <= 0) return chain;
-  chain.push_back(std::move(base));
-  while (chain.back().width > 1 || chain.back().height > 1) {
-    TextureImage next = Halve(chain.back());
-    chain.push_back(std::move(next));
+std::vector<TextureImage> BuildMipmapLevels(const TextureImage& base) {
+  std::vector<TextureImage> levels;
+  if (base.width <= 0 || base.height <= 0) return levels;
+  for (const TextureImage* last = &base; last->width > 1 || last->height > 1;) {
+    TextureImage next = Halve(*last);
+    levels.push_back(std::move(next));
+    last = &levels.back();  // after the push: the vector may have moved
   }
-  return chain;
+  return levels;
 }

@@ -1,6 +1,6 @@
 #include "engine/gl/Mipmaps.h"
 
-#include <utility>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -16,42 +16,42 @@ TextureImage Grey(int w, int h, std::uint8_t (*value)(int x, int y)) {
   return image;
 }
 
-TEST(Mipmaps, ChainHalvesDownToOnePixelAveragingBlocks) {
-  const auto chain = BuildMipmapChain(Grey(4, 2, [](int x, int) { return std::uint8_t(x * 60); }));
-  ASSERT_EQ(chain.size(), 3u);
-  EXPECT_EQ(chain[1].width, 2);
-  EXPECT_EQ(chain[1].height, 1);
-  EXPECT_EQ(chain[1].rgba[0], 30);   // (0 + 60) / 2
-  EXPECT_EQ(chain[1].rgba[4], 150);  // (120 + 180) / 2
-  EXPECT_EQ(chain[2].width, 1);
-  EXPECT_EQ(chain[2].rgba[0], 90);
-  EXPECT_EQ(chain[2].rgba[3], 255);
+TEST(Mipmaps, LevelsHalveDownToOnePixelAveragingBlocks) {
+  const TextureImage base = Grey(4, 2, [](int x, int) { return std::uint8_t(x * 60); });
+  const auto levels = BuildMipmapLevels(base);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].width, 2);
+  EXPECT_EQ(levels[0].height, 1);
+  EXPECT_EQ(levels[0].rgba[0], 30);   // (0 + 60) / 2
+  EXPECT_EQ(levels[0].rgba[4], 150);  // (120 + 180) / 2
+  EXPECT_EQ(levels[1].width, 1);
+  EXPECT_EQ(levels[1].rgba[0], 90);
+  EXPECT_EQ(levels[1].rgba[3], 255);
+  EXPECT_EQ(base.rgba.size(), 4u * 2u * 4u);  // the base is left as it was
 }
 
 // An odd last column is folded into its neighbour, so that a bright edge is not lost.
 TEST(Mipmaps, OddSizesKeepEveryTexel) {
-  const auto chain = BuildMipmapChain(Grey(3, 1, [](int x, int) { return std::uint8_t(x == 2 ? 255 : 0); }));
-  ASSERT_EQ(chain.size(), 2u);
-  EXPECT_EQ(chain[1].width, 1);
-  EXPECT_EQ(chain[1].rgba[0], 85);  // (0 + 0 + 255) / 3
-  EXPECT_TRUE(BuildMipmapChain(TextureImage{}).empty());
+  const auto levels = BuildMipmapLevels(Grey(3, 1, [](int x, int) { return std::uint8_t(x == 2 ? 255 : 0); }));
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].width, 1);
+  EXPECT_EQ(levels[0].rgba[0], 85);  // (0 + 0 + 255) / 3
+  EXPECT_TRUE(BuildMipmapLevels(TextureImage{}).empty());
+  EXPECT_TRUE(BuildMipmapLevels(Grey(1, 1, [](int, int) { return std::uint8_t(7); })).empty());
 }
 
-// The picture handed in by reference stays as it was; the chain is the one a moved picture gets.
-TEST(Mipmaps, CopiedAndMovedPicturesGiveTheSameChain) {
-  const TextureImage picture = Grey(6, 5, [](int x, int y) { return std::uint8_t(x * 40 + y * 3); });
-  const auto copied = BuildMipmapChain(picture);
-  EXPECT_EQ(picture.rgba.size(), 6u * 5u * 4u);
-  TextureImage movable = picture;
-  const auto moved = BuildMipmapChain(std::move(movable));
-  ASSERT_EQ(copied.size(), moved.size());
-  ASSERT_EQ(copied.size(), 3u);
-  EXPECT_EQ(copied[0].rgba, picture.rgba);
-  for (std::size_t level = 0; level < copied.size(); ++level) {
-    EXPECT_EQ(copied[level].width, moved[level].width);
-    EXPECT_EQ(copied[level].height, moved[level].height);
-    EXPECT_EQ(copied[level].rgba, moved[level].rgba) << "level " << level;
+// Many levels, so that the list of levels grows while each is made from the one before.
+TEST(Mipmaps, LargePictureGetsEveryLevelFromTheOneAbove) {
+  const TextureImage base = Grey(512, 256, [](int x, int y) { return std::uint8_t((x ^ y) & 0xff); });
+  const auto levels = BuildMipmapLevels(base);
+  ASSERT_EQ(levels.size(), 9u);  // 256 x 128 down to 1 x 1
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_EQ(levels[i].width, std::max(1, 256 >> i)) << i;
+    EXPECT_EQ(levels[i].height, std::max(1, 128 >> i)) << i;
+    EXPECT_EQ(levels[i].rgba.size(), std::size_t(levels[i].width * levels[i].height * 4)) << i;
   }
+  const auto& a = levels[0].rgba;
+  EXPECT_EQ(levels[1].rgba[0], std::uint8_t((a[0] + a[4] + a[256 * 4] + a[256 * 4 + 4] + 2) / 4));
 }
 
 }  // namespace
