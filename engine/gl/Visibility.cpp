@@ -346,12 +346,81 @@ bool Visibility::ShadowCovered(const Box& whole, const Plane& plane, const ViewS
 // crosses one of the column's sides, at a height between the floor and the box's far face,
 // within the opening's width. The box is hidden when each side it lies beyond is an occluder
 // plane that is opaque there, for every opening.
+namespace {
+using Point = std::array<double, 3>;
+
+// The rectangle {u0, u1, v0, v1} of the plane across `axis` at `coord`, corner by corner round
+// its edge.
+std::array<Point, 4> Corners(int axis, double coord, const std::array<double, 4>& rect) {
+  std::array<Point, 4> corners{};
+  const double us[4] = {rect[0], rect[1], rect[1], rect[0]}, vs[4] = {rect[2], rect[2], rect[3], rect[3]};
+  for (std::size_t i = 0; i < 4; ++i) {
+    corners[i][std::size_t(axis)] = coord;
+    corners[i][std::size_t(kU[axis])] = us[i];
+    corners[i][std::size_t(kV[axis])] = vs[i];
+  }
+  return corners;
+}
+
+// Whether no sight line from the eye through the rectangle reaches the box [lo, hi] beyond it:
+// the cone of those sight lines, from the rectangle on, and the box are convex, so they are
+// apart when some axis separates them, among the normals of their faces and the cross
+// products of their edges.
+bool ConeMissesBox(const Point& eye, const std::array<Point, 4>& corners, const Point& lo,
+                   const Point& hi) {
+  std::array<Point, 4> rays{};
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t k = 0; k < 3; ++k) rays[i][k] = corners[i][k] - eye[k];
+  auto cross = [](const Point& p, const Point& q) {
+    return Point{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+  };
+  auto dot = [](const Point& p, const Point& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; };
+  double reach = 1;
+  for (std::size_t k = 0; k < 3; ++k)
+    reach = std::max({reach, std::abs(eye[k]), std::abs(lo[k]), std::abs(hi[k])});
+  auto separates = [&](const Point& n) {
+    const double length = std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2]);
+    if (length < 1e-12) return false;
+    double boxLo = 0, boxHi = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      boxLo += n[k] * (n[k] >= 0 ? lo[k] : hi[k]);
+      boxHi += n[k] * (n[k] >= 0 ? hi[k] : lo[k]);
+    }
+    double m0 = dot(rays[0], n), m1 = m0;
+    for (std::size_t i = 1; i < 4; ++i) {
+      m0 = std::min(m0, dot(rays[i], n));
+      m1 = std::max(m1, dot(rays[i], n));
+    }
+    const double base = dot(eye, n), margin = 1e-9 * length * reach;
+    // Along n the cone spans base + t m for t >= 1 and m in [m0, m1].
+    if (m0 >= 0 && boxHi < base + m0 - margin) return true;
+    if (m1 <= 0 && boxLo > base + m1 + margin) return true;
+    return false;
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    Point axis{};
+    axis[k] = 1;
+    if (separates(axis)) return true;
+    for (const Point& ray : rays)
+      if (separates(cross(axis, ray))) return true;
+  }
+  for (std::size_t i = 0; i < 4; ++i)
+    if (separates(cross(rays[i], rays[(i + 1) % 4]))) return true;
+  return false;
+}
+}  // namespace
+
 bool Visibility::HiddenPastOpening(const Box& box, const Plane& plane,
                                    const std::array<double, 4>& shadow,
                                    const ViewSetup& view) const {
   if (!plane.UncoveredRects(shadow[0], shadow[1], shadow[2], shadow[3], openings_)) return false;
-  for (const auto& open : openings_)
+  for (const auto& open : openings_) {
+    // No sight line through this opening comes near the box, or each leaves the column above
+    // it through its walls first.
+    if (ConeMissesBox(view.eye, Corners(plane.Axis(), plane.Coord(), open), box.lo, box.hi))
+      continue;
     if (!HiddenPastOneOpening(box, plane, open, view)) return false;
+  }
   return true;
 }
 
@@ -402,7 +471,12 @@ bool Visibility::HiddenPastOneOpening(const Box& box, const Plane& plane,
       aHi = std::min(aHi, std::max(c, farFace));
       if (oLo >= oHi || aLo >= aHi) continue;  // no sight line crosses it
       if (NearEye(b, side, view) && !BeyondNear(crossing, b, side, view)) return false;
-      if (!wall->Covers(crossing[0], crossing[1], crossing[2], crossing[3])) return false;
+      if (wall->Covers(crossing[0], crossing[1], crossing[2], crossing[3])) continue;
+      // A door in the side: what its sight lines cannot reach stays hidden.
+      if (!wall->UncoveredRects(crossing[0], crossing[1], crossing[2], crossing[3], doors_))
+        return false;
+      for (const auto& door : doors_)
+        if (!ConeMissesBox(eye, Corners(b, side, door), part.lo, part.hi)) return false;
     }
   }
   return true;

@@ -106,6 +106,6 @@ class Visibility {
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
   std::vector<Plane> mobilePlanes_;           // this frame's, of the moving groups
   std::vector<int> stack_;
-  mutable std::vector<std::array<double, 4>> openings_;  // scratch of HiddenPastOpening
+  mutable std::vector<std::array<double, 4>> openings_, doors_;  // scratch of HiddenPastOpening
   std::vector<PanelBounds> bounds_;  // of the group being built
 };

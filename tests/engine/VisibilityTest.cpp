@@ -109,6 +109,27 @@ TEST(Visibility, BesideAHoleOnlyWhatRisesAboveItsWallsShows) {
   EXPECT_TRUE(seen(Wall(-5, 5, -5, -5, 10, 10)));  // the wall itself, seen from inside
 }
 
+// A low flap in a wall: a floor behind the wall whose shadow's bounds take in the flap, but
+// which no sight line through the flap reaches, is hidden; what lies on the way through is not.
+TEST(Visibility, WhatNoSightLineThroughAnOpeningReachesIsHidden) {
+  std::vector<PanelRecord> wall = {Wall(-50, 0, 4, 0, 0, 40), Wall(8, 0, 50, 0, 0, 40),
+                                   Wall(4, 0, 8, 0, 2, 38)};  // the flap: x 4 to 8, y 0 to 2
+  std::vector<PanelRecord> behind;
+  std::vector<Visibility::Group> groups = {{&wall, {0, 0, 0}}, {&behind, {0, 0, 0}}};
+  auto seen = [&](PanelRecord target) {
+    behind = {target};
+    Visibility vis;
+    vis.Build(groups);
+    std::vector<Visibility::Hit> hits;
+    const ViewSetup view =
+        MakeViewSetup({0, 5, 20}, {0, 0, -1}, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
+    vis.Collect(view, groups, hits);
+    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+  };
+  EXPECT_FALSE(seen(Floor(16, -40, 40, -1, 1)));
+  EXPECT_TRUE(seen(Wall(10, -20, 14, -20, -5, 4)));  // straight on through the flap
+}
+
 // A group that moves hides what it hides where it now stands, frame by frame.
 TEST(Visibility, MovingGroupHidesFromWhereItNowStands) {
   std::vector<PanelRecord> door = {Wall(-50, 0, 50, 0, 0, 40)};
