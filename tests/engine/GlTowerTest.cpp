@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,17 @@ class TowerFixture : public ::testing::TestWithParam<TowerPose> {
     return p;
   }
 
+  // Culling and drawing nearest first may only change pixels where two surfaces lie within
+  // the depth buffer's resolution of each other: a handful of pixels, never a shape.
+  static void ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culled);
+
   static TowerView* view_;
 };
 TowerView* TowerFixture::view_ = nullptr;
 
-// Culling and drawing nearest first may only change pixels where two surfaces lie within the
-// depth buffer's resolution of each other: a handful of pixels, never a shape.
-TEST_P(TowerFixture, CulledPictureEqualsTheWholeTowerDrawn) {
-  const TowerPose& pose = GetParam();
+void TowerFixture::ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culled) {
   const Picture all = Draw(pose, false);
-  const Picture culled = Draw(pose, true);
+  culled = Draw(pose, true);
   ASSERT_EQ(all.width, kWidth);
   ASSERT_EQ(all.height, kHeight);
   ASSERT_EQ(culled.rgb.size(), all.rgb.size());
@@ -79,6 +81,13 @@ TEST_P(TowerFixture, CulledPictureEqualsTheWholeTowerDrawn) {
     QImage(culled.rgb.data(), kWidth, kHeight, kWidth * 3, QImage::Format_RGB888)
         .save(QString::fromStdString(dir + "/" + pose.name + "_culled.png"));
   }
+}
+
+TEST_P(TowerFixture, CulledPictureEqualsTheWholeTowerDrawn) {
+  const TowerPose& pose = GetParam();
+  Picture culled;
+  ExpectCulledEqualsWhole(pose, culled);
+  if (HasFatalFailure()) return;
   // The picture is not empty sky: the tower is in every pose.
   const std::vector<std::uint8_t> sky(culled.rgb.begin(), culled.rgb.begin() + 3);
   int skyPixels = 0;
@@ -90,6 +99,41 @@ TEST_P(TowerFixture, CulledPictureEqualsTheWholeTowerDrawn) {
 INSTANTIATE_TEST_SUITE_P(Benchmark, TowerFixture, ::testing::ValuesIn(BenchmarkPoses()),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Awkward, TowerFixture, ::testing::ValuesIn(AwkwardPoses()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Poses scattered through and round the tower from a fixed seed: eyes in storeys, slabs,
+// shafts, the car and outside, looking every way, the car anywhere in its shaft.
+std::vector<TowerPose> ScatteredPoses() {
+  static std::vector<std::string> names;
+  std::vector<TowerPose> poses;
+  std::uint32_t state = 20261220u;
+  auto next = [&](float lo, float hi) {  // a plain LCG: the same poses on every library
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(state >> 8) / float(1u << 24);
+  };
+  names.clear();
+  for (int i = 0; i < 40; ++i) names.push_back("scattered_" + std::to_string(i));
+  for (int i = 0; i < 40; ++i) {
+    // Most inside the tower's footprint, looking any way; every fourth one round it or above
+    // it, looking at some point of the tower.
+    const bool inside = i % 4 != 0;
+    const Vector3 eye = inside ? Vector3{next(-149, 149), next(1, 3470), next(-93, 93)}
+                               : Vector3{next(-400, 400), next(1, 3800), next(-400, 400)};
+    const Vector3 target =
+        inside ? Vector3{eye.X + next(-100, 100), eye.Y + next(-60, 60), eye.Z + next(-100, 100)}
+               : Vector3{next(-100, 100), next(0, 3400), next(-90, 90)};
+    poses.push_back({names[std::size_t(i)].c_str(), eye, target, next(0, 3400)});
+  }
+  return poses;
+}
+
+// Some of these look out at the sky only; the pictures must still agree.
+class ScatteredFixture : public TowerFixture {};
+TEST_P(ScatteredFixture, CulledPictureEqualsTheWholeTowerDrawn) {
+  Picture culled;
+  ExpectCulledEqualsWhole(GetParam(), culled);
+}
+INSTANTIATE_TEST_SUITE_P(Scattered, ScatteredFixture, ::testing::ValuesIn(ScatteredPoses()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Culling earns its keep where a camera sees little: inside a storey only that storey and a
