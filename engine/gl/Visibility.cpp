@@ -55,6 +55,7 @@ void Visibility::Plane::Finish() {
                                                uncovered_[(i + 1) * (nv + 1) + j] -
                                                uncovered_[i * (nv + 1) + j] +
                                                (covered[i * nv + j] ? 0 : 1);
+  covered_ = std::move(covered);
   rects_.clear();
   rects_.shrink_to_fit();
 }
@@ -90,17 +91,16 @@ bool Visibility::Plane::UncoveredRects(double u0, double u1, double v0, double v
   };
   long i0, i1, j0, j1;
   if (!range(us_, u0, u1, i0, i1) || !range(vs_, v0, v1, j0, j1)) return false;
-  constexpr long kMostCells = 1024;  // past this, the openings are not worth sorting out
+  constexpr long kMostCells = 256;  // past this, the openings are not worth sorting out
   if ((i1 - i0) * (j1 - j0) > kMostCells) return false;
-  const long w = long(vs_.size());
-  auto open = [&](long i, long j) {
-    return uncovered_[std::size_t((i + 1) * w + j + 1)] - uncovered_[std::size_t(i * w + j + 1)] -
-               uncovered_[std::size_t((i + 1) * w + j)] + uncovered_[std::size_t(i * w + j)] >
-           0;
-  };
+  const long nv = long(vs_.size()) - 1;
+  auto open = [&](long i, long j) { return !covered_[std::size_t(i * nv + j)]; };
   // Runs of uncovered cells along v in each row, joined with the same run of the row before.
-  std::vector<std::array<long, 4>> cells;  // i0, i1, j0, j1 of each rectangle
-  std::vector<std::size_t> active, next;   // those that reach the row before, this row
+  auto& cells = cellScratch_;  // i0, i1, j0, j1 of each rectangle
+  auto& active = activeScratch_;
+  auto& next = nextScratch_;  // those that reach the row before, this row
+  cells.clear();
+  active.clear();
   for (long i = i0; i < i1; ++i) {
     next.clear();
     for (long j = j0; j < j1;) {
@@ -113,7 +113,11 @@ bool Visibility::Plane::UncoveredRects(double u0, double u1, double v0, double v
       std::size_t r = cells.size();
       for (const std::size_t a : active)
         if (cells[a][2] == j && cells[a][3] == k) r = a;
-      if (r == cells.size()) cells.push_back({i, i + 1, j, k});
+      if (r == cells.size()) {
+        constexpr std::size_t kMostOpenings = 8;  // a sieve of holes hides little past it
+        if (cells.size() == kMostOpenings) return false;
+        cells.push_back({i, i + 1, j, k});
+      }
       cells[r][1] = i + 1;
       next.push_back(r);
       j = k;
@@ -397,15 +401,15 @@ bool ConeMissesBox(const Point& eye, const std::array<Point, 4>& corners, const 
     if (m1 <= 0 && boxLo > base + m1 + margin) return true;
     return false;
   };
-  for (std::size_t k = 0; k < 3; ++k) {
-    Point axis{};
-    axis[k] = 1;
+  // The faces first: they part the two most often.
+  Point axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const Point& axis : axes)
     if (separates(axis)) return true;
-    for (const Point& ray : rays)
-      if (separates(cross(axis, ray))) return true;
-  }
   for (std::size_t i = 0; i < 4; ++i)
     if (separates(cross(rays[i], rays[(i + 1) % 4]))) return true;
+  for (const Point& axis : axes)
+    for (const Point& ray : rays)
+      if (separates(cross(axis, ray))) return true;
   return false;
 }
 }  // namespace

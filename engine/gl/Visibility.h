@@ -73,6 +73,10 @@ class Visibility {
     std::vector<std::array<double, 4>> rects_;
     std::vector<double> us_, vs_;
     std::vector<int> uncovered_;  // prefix sums of uncovered cells, (us+1) x (vs+1)
+    std::vector<char> covered_;   // per cell, us x vs
+    // Scratch of UncoveredRects.
+    mutable std::vector<std::array<long, 4>> cellScratch_;
+    mutable std::vector<std::size_t> activeScratch_, nextScratch_;
   };
 
   void BuildOccluders(const std::vector<Group>& groups);
