@@ -1,7 +1,8 @@
 // ascentor-bench: the real renderer in a real window on the real tower. For each pose it
-// times a fixed number of frames after a warm-up, beside three yardsticks taken in the same
-// run: a fill frame (one textured quad over the whole view, same shader, filtering and depth
-// test), an empty frame (clear and present) and a bare start-up (context, clear, present).
+// times a fixed number of frames after a warm-up, in blocks that alternate with as many fill
+// frames (one textured quad over the whole view, same shader, filtering and depth test), each
+// pose's ratio taken against its own fill frames; beside them, in the same run, an empty frame
+// (clear and present) and a bare start-up (context, clear, present).
 //
 //   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
 //                  [--pose NAME]
@@ -177,16 +178,16 @@ int main(int argc, char** argv) {
     view.Frame();  // textures and panels uploaded
 
     const std::int32_t fillTexture = engine.Textures().Find("Marble3");
-    const Sample fill = Time(warmup, frames, [&] {
+    const auto fillFrame = [&] {
       engine.ClearFrame(BoolFalse);
       device.RenderFillQuad(engine.Textures(), fillTexture, 8.0f);
       engine.PresentFrame();
-    });
+    };
     const Sample empty = Time(warmup, frames, [&] {
       engine.ClearFrame(BoolFalse);
       engine.PresentFrame();
     });
-    const double fillMs = Median(fill.wall), fillCpu = Median(fill.cpu);
+    Sample fill;  // every pose's fill frames together, for the table
 
     std::printf("%-16s %9s %9s %9s %8s %9s %7s %6s %7s\n", "pose", "frame_ms", "cpu_ms",
                 "p90_ms", "ratio", "cpu_ratio", "panels", "calls", "drawn");
@@ -194,7 +195,23 @@ int main(int argc, char** argv) {
     for (const TowerPose& pose : BenchmarkPoses()) {
       if (!only.empty() && only != pose.name) continue;
       view.SetPose(pose);
-      const Sample s = Time(warmup, frames, [&] { view.Frame(); });
+      // The pose's frames and fill frames in alternate blocks, so that a busy spell of the
+      // machine weighs on both alike; each block begins with untimed frames.
+      Sample s, poseFill;
+      constexpr int kBlock = 10;
+      for (int done = 0; done < frames; done += kBlock) {
+        const int n = std::min(kBlock, frames - done);
+        const Sample f = Time(done == 0 ? warmup : 2, n, fillFrame);
+        const Sample p = Time(done == 0 ? warmup : 2, n, [&] { view.Frame(); });
+        for (const Sample* from : {&f, &p}) {
+          Sample& to = from == &f ? poseFill : s;
+          to.wall.insert(to.wall.end(), from->wall.begin(), from->wall.end());
+          to.cpu.insert(to.cpu.end(), from->cpu.begin(), from->cpu.end());
+        }
+      }
+      fill.wall.insert(fill.wall.end(), poseFill.wall.begin(), poseFill.wall.end());
+      fill.cpu.insert(fill.cpu.end(), poseFill.cpu.begin(), poseFill.cpu.end());
+      const double fillMs = Median(poseFill.wall), fillCpu = Median(poseFill.cpu);
       const double ms = Median(s.wall), cpu = Median(s.cpu), p90 = Quantile(s.wall, 0.9);
       const auto stats = device.LastFrameStats();
       std::printf("%-16s %9.2f %9.2f %9.2f %8.2f %9.2f %7d %6d %7ld\n", pose.name, ms, cpu, p90,
@@ -213,7 +230,8 @@ int main(int argc, char** argv) {
         engine.PresentFrame();
       }
     }
-    std::printf("%-16s %9.2f %9.2f %9.2f\n", "fill", fillMs, fillCpu, Quantile(fill.wall, 0.9));
+    std::printf("%-16s %9.2f %9.2f %9.2f\n", "fill", Median(fill.wall), Median(fill.cpu),
+                Quantile(fill.wall, 0.9));
     std::printf("%-16s %9.2f %9.2f %9.2f\n", "empty", Median(empty.wall), Median(empty.cpu),
                 Quantile(empty.wall, 0.9));
     std::printf("%-16s %9.2f   (bare window %.2f)\n", "startup", Median(startup), Median(bare));
