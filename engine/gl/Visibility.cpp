@@ -16,6 +16,16 @@ constexpr int kV[3] = {2, 2, 1};
 // opaque part by the widening and count as seen. A sliver this thin is far below a pixel at
 // any distance the view shows, and rounding in the shadow is smaller still.
 constexpr double kShrink = 1e-5;
+
+// The cells [c0, c1) between cuts from the one holding `lo` to the one holding `hi`; false
+// when the range reaches past the cuts.
+bool CellRange(const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
+  c0 = long(std::upper_bound(cuts.begin(), cuts.end(), lo) - cuts.begin()) - 1;
+  c1 = long(std::lower_bound(cuts.begin(), cuts.end(), hi) - cuts.begin());
+  if (c0 < 0 || c1 >= long(cuts.size())) return false;
+  if (c1 <= c0) c1 = c0 + 1;
+  return c1 <= long(cuts.size()) - 1;
+}
 // How many occluder planes next to the eye, and next to the box, each box is tried against.
 constexpr int kPlanesEachEnd = 2;
 // A box that spans less than this (its diagonal over its distance) is taken whole once it is
@@ -63,15 +73,8 @@ void Visibility::Plane::Finish() {
 bool Visibility::Plane::Covers(double u0, double u1, double v0, double v1) const {
   if (us_.size() < 2 || vs_.size() < 2) return false;
   // Cells [i0, i1) x [j0, j1): from the one holding the low end to the one holding the high end.
-  auto range = [](const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
-    c0 = long(std::upper_bound(cuts.begin(), cuts.end(), lo) - cuts.begin()) - 1;
-    c1 = long(std::lower_bound(cuts.begin(), cuts.end(), hi) - cuts.begin());
-    if (c0 < 0 || c1 >= long(cuts.size())) return false;
-    if (c1 <= c0) c1 = c0 + 1;
-    return c1 <= long(cuts.size()) - 1;
-  };
   long i0, i1, j0, j1;
-  if (!range(us_, u0, u1, i0, i1) || !range(vs_, v0, v1, j0, j1)) return false;
+  if (!CellRange(us_, u0, u1, i0, i1) || !CellRange(vs_, v0, v1, j0, j1)) return false;
   const long w = long(vs_.size());
   const int count = uncovered_[i1 * w + j1] - uncovered_[i0 * w + j1] - uncovered_[i1 * w + j0] +
                     uncovered_[i0 * w + j0];
@@ -82,15 +85,8 @@ bool Visibility::Plane::UncoveredRects(double u0, double u1, double v0, double v
                                        std::vector<std::array<double, 4>>& out) const {
   out.clear();
   if (us_.size() < 2 || vs_.size() < 2) return false;
-  auto range = [](const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
-    c0 = long(std::upper_bound(cuts.begin(), cuts.end(), lo) - cuts.begin()) - 1;
-    c1 = long(std::lower_bound(cuts.begin(), cuts.end(), hi) - cuts.begin());
-    if (c0 < 0 || c1 >= long(cuts.size())) return false;
-    if (c1 <= c0) c1 = c0 + 1;
-    return c1 <= long(cuts.size()) - 1;
-  };
   long i0, i1, j0, j1;
-  if (!range(us_, u0, u1, i0, i1) || !range(vs_, v0, v1, j0, j1)) return false;
+  if (!CellRange(us_, u0, u1, i0, i1) || !CellRange(vs_, v0, v1, j0, j1)) return false;
   constexpr long kMostCells = 256;  // past this, the openings are not worth sorting out
   if ((i1 - i0) * (j1 - j0) > kMostCells) return false;
   const long nv = long(vs_.size()) - 1;
