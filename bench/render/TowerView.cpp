@@ -41,6 +41,12 @@ std::vector<TowerPose> AwkwardPoses() {
       {"storey2_floor_level", {100, 75.5f, -80}, {-100, 75, 80}, 0},
       {"roof_edge", {55, 3480, 95}, {-50, 3300, -90}, 0},
       {"car_at_storey", {-20, 2085, -23}, {20, 2080, -23}, 2050},
+      // Riding in the car: out of the door at a slant, into the corner beside the door, up at
+      // the ceiling, and from the door's own plane.
+      {"car_door_slant", {-26, 1305, -28}, {0, 1290, 10}, 1287},
+      {"car_door_corner", {-20, 1297, -20}, {-12.5f, 1297, -16.5f}, 1287},
+      {"car_ceiling", {-20, 1290, -23}, {-19, 1400, -22}, 1287},
+      {"car_door_plane", {-12.5f, 1297, -23}, {10, 1290, -40}, 1287},
   };
 }
 

@@ -200,10 +200,19 @@ void Visibility::BuildOccluders(const std::vector<Group>& groups) {
               [](const Plane& a, const Plane& b) { return a.Coord() < b.Coord(); });
 }
 
-void Visibility::BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) const {
+void Visibility::BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) {
   out.clear();
+  mobileBox_.lo = {1e300, 1e300, 1e300};
+  mobileBox_.hi = {-1e300, -1e300, -1e300};
   for (std::size_t g = 0; g < groups.size() && g < mobile_.size(); ++g) {
     if (!mobile_[g]) continue;
+    for (const PanelRecord& panel : *groups[g].panels) {
+      const PanelBounds b = BoundsOf(panel);
+      for (std::size_t a = 0; a < 3; ++a) {
+        mobileBox_.lo[a] = std::min(mobileBox_.lo[a], b.lo[a] + groups[g].position[a]);
+        mobileBox_.hi[a] = std::max(mobileBox_.hi[a], b.hi[a] + groups[g].position[a]);
+      }
+    }
     AddPanelRects(*groups[g].panels, groups[g].position, [&](int a, double coord) -> Plane& {
       for (Plane& plane : out)
         if (plane.Axis() == a && plane.Coord() == coord) return plane;
@@ -482,6 +491,81 @@ bool Visibility::HiddenPastOneOpening(const Box& box, const Plane& plane,
   return true;
 }
 
+bool Visibility::BuildEyeCell(const ViewSetup& view) {
+  const auto& eye = view.eye;
+  cellOpenings_.clear();
+  constexpr double kBeside = 1e-6;
+  // Riding in the car, its own walls close the cell, whatever slabs the shaft passes: the
+  // moving groups' planes alone, with the side that has none (the car's open door) open where
+  // their panels end. Elsewhere the nearest still plane on each side.
+  std::array<std::array<const Plane*, 2>, 3> sides{};
+  bool inMoving = !mobilePlanes_.empty();
+  for (std::size_t a = 0; a < 3 && inMoving; ++a)
+    inMoving = eye[a] > mobileBox_.lo[a] + kBeside && eye[a] < mobileBox_.hi[a] - kBeside;
+  if (inMoving) {
+    for (const Plane& plane : mobilePlanes_) {
+      const int a = plane.Axis();
+      const Plane*& lo = sides[std::size_t(a)][0];
+      const Plane*& hi = sides[std::size_t(a)][1];
+      if (plane.Coord() < eye[a] - kBeside && (!lo || plane.Coord() > lo->Coord())) lo = &plane;
+      if (plane.Coord() > eye[a] + kBeside && (!hi || plane.Coord() < hi->Coord())) hi = &plane;
+    }
+  } else {
+    for (int a = 0; a < 3; ++a) {
+      const auto& planes = planes_[std::size_t(a)];
+      auto byCoord = [](const Plane& p, double v) { return p.Coord() < v; };
+      const auto above = std::lower_bound(planes.begin(), planes.end(), eye[a] + kBeside, byCoord);
+      if (above != planes.end()) sides[std::size_t(a)][1] = &*above;
+      const auto below = std::lower_bound(planes.begin(), planes.end(), eye[a] - kBeside, byCoord);
+      if (below != planes.begin()) sides[std::size_t(a)][0] = &*std::prev(below);
+      if (!sides[std::size_t(a)][0] || !sides[std::size_t(a)][1]) return false;
+    }
+  }
+  for (std::size_t a = 0; a < 3; ++a) {
+    cell_.lo[a] = sides[a][0] ? sides[a][0]->Coord() : mobileBox_.lo[a];
+    cell_.hi[a] = sides[a][1] ? sides[a][1]->Coord() : mobileBox_.hi[a];
+  }
+  // Each face's openings: the uncovered cells of its plane within it, or the whole face where
+  // it has no plane, where they cannot be told, or where the near plane may cut the face.
+  constexpr std::size_t kMostOpenings = 12;
+  for (int a = 0; a < 3; ++a)
+    for (int end = 0; end < 2; ++end) {
+      const Plane* plane = sides[std::size_t(a)][std::size_t(end)];
+      const double coord = end == 0 ? cell_.lo[std::size_t(a)] : cell_.hi[std::size_t(a)];
+      const int u = kU[a], v = kV[a];
+      const std::array<double, 4> face = {cell_.lo[std::size_t(u)], cell_.hi[std::size_t(u)],
+                                          cell_.lo[std::size_t(v)], cell_.hi[std::size_t(v)]};
+      const bool cut = NearEye(a, coord, view);
+      if (plane && !cut && plane->Covers(face[0], face[1], face[2], face[3])) continue;
+      if (!plane || cut || !plane->UncoveredRects(face[0], face[1], face[2], face[3], openings_))
+        openings_.assign(1, face);
+      for (const auto& open : openings_) {
+        if (cellOpenings_.size() == kMostOpenings) return false;
+        cellOpenings_.push_back(Corners(a, coord, open));
+      }
+    }
+  return true;
+}
+
+bool Visibility::HiddenFromEyeCell(const Box& whole, const ViewSetup& view, bool onePanel) const {
+  // A single panel is shrunk by a hair, as for the shadows: a wall that only touches the
+  // cell's edge, beside the car's door, lies outside it. Not a subtree's box: it may hold a
+  // panel of the cell's own faces, which only touches the cell from outside.
+  Box box = whole;
+  for (std::size_t k = 0; k < 3 && onePanel; ++k)
+    if (box.hi[k] - box.lo[k] > 4 * kShrink) {
+      box.lo[k] += kShrink;
+      box.hi[k] -= kShrink;
+    }
+  bool outside = false;
+  for (std::size_t a = 0; a < 3 && !outside; ++a)
+    outside = box.hi[a] < cell_.lo[a] || box.lo[a] > cell_.hi[a];
+  if (!outside) return false;  // a panel of the cell's own walls lies on it
+  for (const auto& open : cellOpenings_)
+    if (!ConeMissesBox(view.eye, open, box.lo, box.hi)) return false;
+  return true;
+}
+
 bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi,
                         const ViewSetup& view, bool onePanel) const {
   const auto& eye = view.eye;
@@ -541,6 +625,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
                          std::vector<Hit>& out) {
   out.clear();
   BuildMobilePlanes(groups, mobilePlanes_);
+  eyeCell_ = BuildEyeCell(view);
   const auto& eye = view.eye;
   for (std::size_t g = 0; g < groups.size() && g < bvhs_.size(); ++g) {
     const Bvh& bvh = bvhs_[g];
@@ -568,6 +653,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
         }
       }
       if (outside) continue;
+      if (eyeCell_ && HiddenFromEyeCell(box, view, node.left < 0)) continue;
       double d2 = 0, size2 = 0;
       for (int a = 0; a < 3; ++a) {
         const double d = eye[a] < box.lo[a] ? box.lo[a] - eye[a]

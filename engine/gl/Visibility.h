@@ -81,7 +81,7 @@ class Visibility {
 
   void BuildOccluders(const std::vector<Group>& groups);
   // The planes of the moving groups at their current positions, into `out`.
-  void BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) const;
+  void BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out);
   int BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count);
   // `onePanel`: the box is a single panel's, which may be tested past openings too.
   bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view,
@@ -103,13 +103,24 @@ class Visibility {
   bool HiddenPastOneOpening(const Box& box, const Plane& plane, const std::array<double, 4>& open,
                             const ViewSetup& view) const;
   const Plane* PlaneAt(int axis, double coord) const;
+  // The box round the eye between the nearest occluder planes on each side, and the openings
+  // in its faces; false when some side has no plane, or the openings are too many to be worth
+  // the tests.
+  bool BuildEyeCell(const ViewSetup& view);
+  // A box wholly outside the eye's cell is hidden when no sight line through the cell's
+  // openings reaches it.
+  bool HiddenFromEyeCell(const Box& box, const ViewSetup& view, bool onePanel) const;
 
   std::vector<Bvh> bvhs_;
   std::vector<std::array<double, 3>> builtPositions_;
   std::vector<bool> mobile_;
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
   std::vector<Plane> mobilePlanes_;           // this frame's, of the moving groups
+  Box mobileBox_;                             // and the bounds of their panels
   std::vector<int> stack_;
   mutable std::vector<std::array<double, 4>> openings_, doors_;  // scratch of HiddenPastOpening
+  bool eyeCell_ = false;  // this frame's cell round the eye, when there is one
+  Box cell_;
+  std::vector<std::array<std::array<double, 3>, 4>> cellOpenings_;  // corners of each
   std::vector<PanelBounds> bounds_;  // of the group being built
 };

@@ -130,6 +130,36 @@ TEST(Visibility, WhatNoSightLineThroughAnOpeningReachesIsHidden) {
   EXPECT_TRUE(seen(Wall(10, -20, 14, -20, -5, 4)));  // straight on through the flap
 }
 
+// Riding in a car open on one side: outside it, only what the door shows can be seen, and the
+// car's own walls always can.
+TEST(Visibility, FromInsideAMovingBoxOnlyWhatItsDoorShowsIsSeen) {
+  std::vector<PanelRecord> car = {Floor(-28, -30, -12.5f, -16, 0.1f), Floor(-28, -30, -12.5f, -16, 19.5f),
+                                  Wall(-28, -30, -12.5f, -30, 0.1f, 19.5f),
+                                  Wall(-28, -16, -12.5f, -16, 0.1f, 19.5f),
+                                  Wall(-28, -16, -28, -30, 0.1f, 19.5f)};  // open towards +x
+  std::vector<PanelRecord> outside;
+  std::vector<Visibility::Group> groups = {{&car, {0, 0, 0}}, {&outside, {0, 0, 0}}};
+  Visibility vis;
+  auto seen = [&](PanelRecord target, int group) {
+    outside = {target};
+    vis.Build(groups);
+    groups[0].position = {0, 1000, 0};  // moved: a moving group from now on
+    std::vector<Visibility::Hit> hits;
+    const ViewSetup view =
+        MakeViewSetup({-24, 1010, -23}, {1, 0, 0}, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
+    vis.Update(groups);
+    vis.Collect(view, groups, hits);
+    groups[0].position = {0, 0, 0};
+    return std::count_if(hits.begin(), hits.end(), [&](const auto& h) { return h.group == group; });
+  };
+  EXPECT_EQ(seen(Wall(20, -40, 20, 0, 990, 40), 1), 1);   // across the shaft, through the door
+  EXPECT_EQ(seen(Wall(-60, -40, -60, 0, 990, 40), 1), 0);  // behind the car's back wall
+  EXPECT_EQ(seen(Wall(-12.5f, -16, -12.5f, 30, 990, 40), 1), 0);  // beside the door, its plane
+  EXPECT_EQ(seen(Floor(-40, -60, 0, -35, 1040), 1), 0);   // above the car's roof, off to the side
+  // The car's own panels in view: floor, roof and both sides (the back wall is behind the eye).
+  EXPECT_EQ(seen(Wall(20, -40, 20, 0, 990, 40), 0), 4);
+}
+
 // A group that moves hides what it hides where it now stands, frame by frame.
 TEST(Visibility, MovingGroupHidesFromWhereItNowStands) {
   std::vector<PanelRecord> door = {Wall(-50, 0, 50, 0, 0, 40)};
