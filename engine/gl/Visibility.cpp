@@ -527,7 +527,9 @@ bool Visibility::BuildEyeCell(const ViewSetup& view) {
   }
   // Each face's openings: the uncovered cells of its plane within it, or the whole face where
   // it has no plane, where they cannot be told, or where the near plane may cut the face.
-  constexpr std::size_t kMostOpenings = 12;
+  // A cell with more openings than this is mostly open: looking up the shaft from the lobby,
+  // twelve of them cost 2.5 ms of cone tests a frame and hid nothing.
+  constexpr std::size_t kMostOpenings = 4;
   for (int a = 0; a < 3; ++a)
     for (int end = 0; end < 2; ++end) {
       const Plane* plane = sides[std::size_t(a)][std::size_t(end)];
