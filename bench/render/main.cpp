@@ -53,6 +53,10 @@ double CpuMs() {
 struct Sample {
   std::vector<double> wall, cpu;
 };
+void Append(Sample& to, const Sample& from) {
+  to.wall.insert(to.wall.end(), from.wall.begin(), from.wall.end());
+  to.cpu.insert(to.cpu.end(), from.cpu.begin(), from.cpu.end());
+}
 double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -201,16 +205,10 @@ int main(int argc, char** argv) {
       constexpr int kBlock = 10;
       for (int done = 0; done < frames; done += kBlock) {
         const int n = std::min(kBlock, frames - done);
-        const Sample f = Time(done == 0 ? warmup : 2, n, fillFrame);
-        const Sample p = Time(done == 0 ? warmup : 2, n, [&] { view.Frame(); });
-        for (const Sample* from : {&f, &p}) {
-          Sample& to = from == &f ? poseFill : s;
-          to.wall.insert(to.wall.end(), from->wall.begin(), from->wall.end());
-          to.cpu.insert(to.cpu.end(), from->cpu.begin(), from->cpu.end());
-        }
+        Append(poseFill, Time(done == 0 ? warmup : 2, n, fillFrame));
+        Append(s, Time(done == 0 ? warmup : 2, n, [&] { view.Frame(); }));
       }
-      fill.wall.insert(fill.wall.end(), poseFill.wall.begin(), poseFill.wall.end());
-      fill.cpu.insert(fill.cpu.end(), poseFill.cpu.begin(), poseFill.cpu.end());
+      Append(fill, poseFill);
       const double fillMs = Median(poseFill.wall), fillCpu = Median(poseFill.cpu);
       const double ms = Median(s.wall), cpu = Median(s.cpu), p90 = Quantile(s.wall, 0.9);
       const auto stats = device.LastFrameStats();

@@ -16,6 +16,8 @@ constexpr int kV[3] = {2, 2, 1};
 // opaque part by the widening and count as seen. A sliver this thin is far below a pixel at
 // any distance the view shows, and rounding in the shadow is smaller still.
 constexpr double kShrink = 1e-5;
+// A plane through the eye hides nothing; one this close to it is taken as through it.
+constexpr double kBeside = 1e-6;
 
 // The cells [c0, c1) between cuts from the one holding `lo` to the one holding `hi`; false
 // when the range reaches past the cuts.
@@ -197,7 +199,7 @@ void Visibility::BuildOccluders(const std::vector<Group>& groups) {
   }
   for (auto& axis : planes_)
     std::sort(axis.begin(), axis.end(),
-              [](const Plane& a, const Plane& b) { return a.Coord() < b.Coord(); });
+              [](const Plane& a, const Plane& b) { return ByCoord(a, b.Coord()); });
 }
 
 void Visibility::BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) {
@@ -326,35 +328,31 @@ bool Visibility::NearEye(int axis, double coord, const ViewSetup& view) const {
 
 const Visibility::Plane* Visibility::PlaneAt(int axis, double coord) const {
   const auto& planes = planes_[std::size_t(axis)];
-  const auto it = std::lower_bound(planes.begin(), planes.end(), coord,
-                                   [](const Plane& p, double v) { return p.Coord() < v; });
+  const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
   return it != planes.end() && it->Coord() == coord ? &*it : nullptr;
 }
 
-bool Visibility::ShadowCovered(const Box& whole, const Plane& plane, const ViewSetup& view,
-                               bool nearEye, bool onePanel) const {
+Visibility::Box Visibility::Shrunk(const Box& whole) {
   Box box = whole;
-  for (int k = 0; k < 3; ++k)
-    if (box.hi[k] - box.lo[k] > 4 * kShrink) {
+  for (std::size_t k = 0; k < 3; ++k)
+    if (box.hi[k] - box.lo[k] > 4 * kShrink) {  // a flat side stays in its plane
       box.lo[k] += kShrink;
       box.hi[k] -= kShrink;
     }
+  return box;
+}
+
+bool Visibility::ShadowCovered(const Box& whole, const Plane& plane, const ViewSetup& view,
+                               bool onePanel) const {
+  const Box box = Shrunk(whole);
   const int a = plane.Axis();
   const double c = plane.Coord();
   const std::array<double, 4> shadow = Shadow(box, a, c, view.eye);
-  if (nearEye && !BeyondNear(shadow, a, c, view)) return false;
+  if (NearEye(a, c, view) && !BeyondNear(shadow, a, c, view)) return false;
   if (plane.Covers(shadow[0], shadow[1], shadow[2], shadow[3])) return true;
   return onePanel && HiddenPastOpening(box, plane, shadow, view);
 }
 
-// A floor with a hole seen from below, a hole with walls rising round it (the lobby's ceiling
-// under the cores, the slab round a shaft): what lies beyond the floor beside the hole can only
-// be seen by sight lines that pass the hole and then leave the column above it through its
-// walls. The uncovered cells the shadow touches are joined into rectangular openings; for each,
-// the box lies beside the column above it, so every sight line to it through that opening
-// crosses one of the column's sides, at a height between the floor and the box's far face,
-// within the opening's width. The box is hidden when each side it lies beyond is an occluder
-// plane that is opaque there, for every opening.
 namespace {
 using Point = std::array<double, 3>;
 
@@ -419,6 +417,14 @@ bool ConeMissesBox(const Point& eye, const std::array<Point, 4>& corners, const 
 }
 }  // namespace
 
+// A floor with a hole seen from below, a hole with walls rising round it (the lobby's ceiling
+// under the cores, the slab round a shaft): what lies beyond the floor beside the hole can only
+// be seen by sight lines that pass the hole and then leave the column above it through its
+// walls. The uncovered cells the shadow touches are joined into rectangular openings; for each,
+// the box lies beside the column above it, so every sight line to it through that opening
+// crosses one of the column's sides, at a height between the floor and the box's far face,
+// within the opening's width. The box is hidden when each side it lies beyond is an occluder
+// plane that is opaque there, for every opening.
 bool Visibility::HiddenPastOpening(const Box& box, const Plane& plane,
                                    const std::array<double, 4>& shadow,
                                    const ViewSetup& view) const {
@@ -494,7 +500,6 @@ bool Visibility::HiddenPastOneOpening(const Box& box, const Plane& plane,
 bool Visibility::BuildEyeCell(const ViewSetup& view) {
   const auto& eye = view.eye;
   cellOpenings_.clear();
-  constexpr double kBeside = 1e-6;
   // Riding in the car, its own walls close the cell, whatever slabs the shaft passes: the
   // moving groups' planes alone, with the side that has none (the car's open door) open where
   // their panels end. Elsewhere the nearest still plane on each side.
@@ -513,10 +518,9 @@ bool Visibility::BuildEyeCell(const ViewSetup& view) {
   } else {
     for (int a = 0; a < 3; ++a) {
       const auto& planes = planes_[std::size_t(a)];
-      auto byCoord = [](const Plane& p, double v) { return p.Coord() < v; };
-      const auto above = std::lower_bound(planes.begin(), planes.end(), eye[a] + kBeside, byCoord);
+      const auto above = std::lower_bound(planes.begin(), planes.end(), eye[a] + kBeside, ByCoord);
       if (above != planes.end()) sides[std::size_t(a)][1] = &*above;
-      const auto below = std::lower_bound(planes.begin(), planes.end(), eye[a] - kBeside, byCoord);
+      const auto below = std::lower_bound(planes.begin(), planes.end(), eye[a] - kBeside, ByCoord);
       if (below != planes.begin()) sides[std::size_t(a)][0] = &*std::prev(below);
       if (!sides[std::size_t(a)][0] || !sides[std::size_t(a)][1]) return false;
     }
@@ -553,12 +557,7 @@ bool Visibility::HiddenFromEyeCell(const Box& whole, const ViewSetup& view, bool
   // A single panel is shrunk by a hair, as for the shadows: a wall that only touches the
   // cell's edge, beside the car's door, lies outside it. Not a subtree's box: it may hold a
   // panel of the cell's own faces, which only touches the cell from outside.
-  Box box = whole;
-  for (std::size_t k = 0; k < 3 && onePanel; ++k)
-    if (box.hi[k] - box.lo[k] > 4 * kShrink) {
-      box.lo[k] += kShrink;
-      box.hi[k] -= kShrink;
-    }
+  const Box box = onePanel ? Shrunk(whole) : whole;
   bool outside = false;
   for (std::size_t a = 0; a < 3 && !outside; ++a)
     outside = box.hi[a] < cell_.lo[a] || box.lo[a] > cell_.hi[a];
@@ -571,11 +570,7 @@ bool Visibility::HiddenFromEyeCell(const Box& whole, const ViewSetup& view, bool
 bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi,
                         const ViewSetup& view, bool onePanel) const {
   const auto& eye = view.eye;
-  // A plane through the eye hides nothing; one this close to it is taken as through it.
-  constexpr double kBeside = 1e-6;
-  auto covers = [&](const Plane& plane) {
-    return ShadowCovered(box, plane, view, NearEye(plane.Axis(), plane.Coord(), view), onePanel);
-  };
+  auto covers = [&](const Plane& plane) { return ShadowCovered(box, plane, view, onePanel); };
   // The moving groups' few planes first: when they are near the eye they hide the most.
   for (const Plane& plane : mobilePlanes_) {
     const int a = plane.Axis();
@@ -590,21 +585,20 @@ bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi
   for (int a = 0; a < 3; ++a) {
     const auto& planes = planes_[std::size_t(a)];
     if (planes.empty()) continue;
-    auto byCoord = [](const Plane& p, double v) { return p.Coord() < v; };
     long begin, end;  // candidate planes [begin, end), between the eye and the box
     const std::uint8_t bit = std::uint8_t(1u << a);
     if (box.lo[a] > eye[a] + kBeside) {
-      begin = long(std::lower_bound(planes.begin(), planes.end(), eye[a] + kBeside, byCoord) -
+      begin = long(std::lower_bound(planes.begin(), planes.end(), eye[a] + kBeside, ByCoord) -
                    planes.begin());
-      end = long(std::lower_bound(planes.begin(), planes.end(), box.lo[a], byCoord) - planes.begin());
+      end = long(std::lower_bound(planes.begin(), planes.end(), box.lo[a], ByCoord) - planes.begin());
       if (end < long(planes.size()) && planes[std::size_t(end)].Coord() == box.lo[a] && !(flatLo & bit))
         ++end;
     } else if (box.hi[a] < eye[a] - kBeside) {
-      begin = long(std::lower_bound(planes.begin(), planes.end(), box.hi[a], byCoord) - planes.begin());
+      begin = long(std::lower_bound(planes.begin(), planes.end(), box.hi[a], ByCoord) - planes.begin());
       if (begin < long(planes.size()) && planes[std::size_t(begin)].Coord() == box.hi[a] &&
           (flatHi & bit))
         ++begin;
-      end = long(std::lower_bound(planes.begin(), planes.end(), eye[a] - kBeside, byCoord) -
+      end = long(std::lower_bound(planes.begin(), planes.end(), eye[a] - kBeside, ByCoord) -
                  planes.begin());
       if (end < long(planes.size()) && planes[std::size_t(end)].Coord() <= eye[a] - kBeside) ++end;
     } else {

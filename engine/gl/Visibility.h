@@ -86,9 +86,11 @@ class Visibility {
   // `onePanel`: the box is a single panel's, which may be tested past openings too.
   bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view,
               bool onePanel) const;
-  // `nearEye`: the plane is close enough to the eye for the near plane to cut it.
-  bool ShadowCovered(const Box& box, const Plane& plane, const ViewSetup& view, bool nearEye,
+  bool ShadowCovered(const Box& box, const Plane& plane, const ViewSetup& view,
                      bool onePanel) const;
+  // The box shrunk by a hair on every side that is not flat.
+  static Box Shrunk(const Box& box);
+  static bool ByCoord(const Plane& p, double v) { return p.Coord() < v; }
   // The box's shadow on the plane across `axis` at `coord`, seen from the eye: {u0, u1, v0, v1}.
   static std::array<double, 4> Shadow(const Box& box, int axis, double coord,
                                       const std::array<double, 3>& eye);

@@ -13,6 +13,16 @@ PanelRecord Floor(float x1, float z1, float x2, float z2, float altitude) {
   return {PanelRecord::Kind::Floor, 1, x1, z1, x2, z2, 0, altitude, 1, 1};
 }
 
+// How many panels of `group` a fresh Visibility finds from `eye`, looking along `forward`.
+long Found(const std::vector<Visibility::Group>& groups, const Vector3& eye,
+           const Vector3& forward, const Vector3& up = {0, 1, 0}, int group = 1) {
+  Visibility vis;
+  vis.Build(groups);
+  std::vector<Visibility::Hit> hits;
+  vis.Collect(MakeViewSetup(eye, forward, up, 90, 1.0, 1.0, 1000, 200, 200), groups, hits);
+  return std::count_if(hits.begin(), hits.end(), [&](const auto& h) { return h.group == group; });
+}
+
 class VisibilityFixture : public ::testing::Test {
  protected:
   // A wall across z = 0 from x -50 to 50, 40 high, with a doorway from x -5 to 5 below 10;
@@ -24,12 +34,7 @@ class VisibilityFixture : public ::testing::Test {
 
   bool TargetSeen(const Vector3& eye, const Vector3& forward, PanelRecord target) {
     targets_ = {target};
-    Visibility vis;
-    vis.Build(groups_);
-    std::vector<Visibility::Hit> hits;
-    const ViewSetup view = MakeViewSetup(eye, forward, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
-    vis.Collect(view, groups_, hits);
-    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+    return Found(groups_, eye, forward) > 0;
   }
 
   std::vector<PanelRecord> walls_, targets_;
@@ -71,12 +76,7 @@ TEST(Visibility, FloorHidesWhatIsBelowExceptThroughItsHole) {
   std::vector<Visibility::Group> groups = {{&floor, {0, 0, 0}}, {&below, {0, 0, 0}}};
   auto seen = [&](PanelRecord target) {
     below = {target};
-    Visibility vis;
-    vis.Build(groups);
-    std::vector<Visibility::Hit> hits;
-    const ViewSetup view = MakeViewSetup({0, 20, 0}, {0, -1, 0}, {0, 0, -1}, 90, 1.0, 1.0, 1000, 200, 200);
-    vis.Collect(view, groups, hits);
-    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+    return Found(groups, {0, 20, 0}, {0, -1, 0}, {0, 0, -1}) > 0;
   };
   EXPECT_TRUE(seen(Floor(-1, -1, 1, 1, -20)));     // under the hole
   EXPECT_FALSE(seen(Floor(20, 20, 30, 30, -20)));  // under the floor
@@ -94,13 +94,7 @@ TEST(Visibility, BesideAHoleOnlyWhatRisesAboveItsWallsShows) {
   std::vector<Visibility::Group> groups = {{&shell, {0, 0, 0}}, {&above, {0, 0, 0}}};
   auto seen = [&](PanelRecord target) {
     above = {target};
-    Visibility vis;
-    vis.Build(groups);
-    std::vector<Visibility::Hit> hits;
-    const ViewSetup view =
-        MakeViewSetup({1, 0, 2}, {0, 1, 0}, {0, 0, -1}, 90, 1.0, 1.0, 1000, 200, 200);
-    vis.Collect(view, groups, hits);
-    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+    return Found(groups, {1, 0, 2}, {0, 1, 0}, {0, 0, -1}) > 0;
   };
   EXPECT_TRUE(seen(Floor(-2, -2, 2, 2, 30)));     // over the hole
   EXPECT_FALSE(seen(Floor(-50, -5, -5, 5, 20)));  // beside it, level with the walls' top
@@ -118,13 +112,7 @@ TEST(Visibility, WhatNoSightLineThroughAnOpeningReachesIsHidden) {
   std::vector<Visibility::Group> groups = {{&wall, {0, 0, 0}}, {&behind, {0, 0, 0}}};
   auto seen = [&](PanelRecord target) {
     behind = {target};
-    Visibility vis;
-    vis.Build(groups);
-    std::vector<Visibility::Hit> hits;
-    const ViewSetup view =
-        MakeViewSetup({0, 5, 20}, {0, 0, -1}, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
-    vis.Collect(view, groups, hits);
-    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+    return Found(groups, {0, 5, 20}, {0, 0, -1}) > 0;
   };
   EXPECT_FALSE(seen(Floor(16, -40, 40, -1, 1)));
   EXPECT_TRUE(seen(Wall(10, -20, 14, -20, -5, 4)));  // straight on through the flap
@@ -191,12 +179,7 @@ TEST(Visibility, PanelsThatJustTouchAnOccludersEdgeAreHidden) {
   std::vector<Visibility::Group> groups = {{&front, {0, 0, 0}}, {&behind, {0, 0, 0}}};
   auto seen = [&](PanelRecord target) {
     behind = {target};
-    Visibility vis;
-    vis.Build(groups);
-    std::vector<Visibility::Hit> hits;
-    const ViewSetup view = MakeViewSetup({0, 10, 40}, {0, 0, -1}, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200);
-    vis.Collect(view, groups, hits);
-    return std::any_of(hits.begin(), hits.end(), [](const auto& h) { return h.group == 1; });
+    return Found(groups, {0, 10, 40}, {0, 0, -1}) > 0;
   };
   // Side walls running back from the front wall's ends, seen from between them.
   EXPECT_FALSE(seen(Wall(-20, 0, -20, -30, 0, 30)));
