@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/gl/PanelGeometry.h"
+#include "engine/gl/SightCone.h"
 
 namespace {
 // The two plane coordinates of a point, for a plane across `axis`.
@@ -353,70 +354,6 @@ bool Visibility::ShadowCovered(const Box& whole, const Plane& plane, const ViewS
   return onePanel && HiddenPastOpening(box, plane, shadow, view);
 }
 
-namespace {
-using Point = std::array<double, 3>;
-
-// The rectangle {u0, u1, v0, v1} of the plane across `axis` at `coord`, corner by corner round
-// its edge.
-std::array<Point, 4> Corners(int axis, double coord, const std::array<double, 4>& rect) {
-  std::array<Point, 4> corners{};
-  const double us[4] = {rect[0], rect[1], rect[1], rect[0]}, vs[4] = {rect[2], rect[2], rect[3], rect[3]};
-  for (std::size_t i = 0; i < 4; ++i) {
-    corners[i][std::size_t(axis)] = coord;
-    corners[i][std::size_t(kU[axis])] = us[i];
-    corners[i][std::size_t(kV[axis])] = vs[i];
-  }
-  return corners;
-}
-
-// Whether no sight line from the eye through the rectangle reaches the box [lo, hi] beyond it:
-// the cone of those sight lines, from the rectangle on, and the box are convex, so they are
-// apart when some axis separates them, among the normals of their faces and the cross
-// products of their edges.
-bool ConeMissesBox(const Point& eye, const std::array<Point, 4>& corners, const Point& lo,
-                   const Point& hi) {
-  std::array<Point, 4> rays{};
-  for (std::size_t i = 0; i < 4; ++i)
-    for (std::size_t k = 0; k < 3; ++k) rays[i][k] = corners[i][k] - eye[k];
-  auto cross = [](const Point& p, const Point& q) {
-    return Point{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-  };
-  auto dot = [](const Point& p, const Point& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; };
-  double reach = 1;
-  for (std::size_t k = 0; k < 3; ++k)
-    reach = std::max({reach, std::abs(eye[k]), std::abs(lo[k]), std::abs(hi[k])});
-  auto separates = [&](const Point& n) {
-    const double length = std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2]);
-    if (length < 1e-12) return false;
-    double boxLo = 0, boxHi = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-      boxLo += n[k] * (n[k] >= 0 ? lo[k] : hi[k]);
-      boxHi += n[k] * (n[k] >= 0 ? hi[k] : lo[k]);
-    }
-    double m0 = dot(rays[0], n), m1 = m0;
-    for (std::size_t i = 1; i < 4; ++i) {
-      m0 = std::min(m0, dot(rays[i], n));
-      m1 = std::max(m1, dot(rays[i], n));
-    }
-    const double base = dot(eye, n), margin = 1e-9 * length * reach;
-    // Along n the cone spans base + t m for t >= 1 and m in [m0, m1].
-    if (m0 >= 0 && boxHi < base + m0 - margin) return true;
-    if (m1 <= 0 && boxLo > base + m1 + margin) return true;
-    return false;
-  };
-  // The faces first: they part the two most often.
-  Point axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  for (const Point& axis : axes)
-    if (separates(axis)) return true;
-  for (std::size_t i = 0; i < 4; ++i)
-    if (separates(cross(rays[i], rays[(i + 1) % 4]))) return true;
-  for (const Point& axis : axes)
-    for (const Point& ray : rays)
-      if (separates(cross(axis, ray))) return true;
-  return false;
-}
-}  // namespace
-
 // A floor with a hole seen from below, a hole with walls rising round it (the lobby's ceiling
 // under the cores, the slab round a shaft): what lies beyond the floor beside the hole can only
 // be seen by sight lines that pass the hole and then leave the column above it through its
@@ -432,9 +369,9 @@ bool Visibility::HiddenPastOpening(const Box& box, const Plane& plane,
   for (const auto& open : openings_) {
     // No sight line through this opening comes near the box, or each leaves the column above
     // it through its walls first.
-    if (ConeMissesBox(view.eye, Corners(plane.Axis(), plane.Coord(), open), box.lo, box.hi))
-      continue;
-    if (!HiddenPastOneOpening(box, plane, open, view)) return false;
+    if (HiddenPastOneOpening(box, plane, open, view)) continue;
+    if (!SightCone::Misses(view.eye, plane.Axis(), plane.Coord(), open, box.lo, box.hi))
+      return false;
   }
   return true;
 }
@@ -491,7 +428,7 @@ bool Visibility::HiddenPastOneOpening(const Box& box, const Plane& plane,
       if (!wall->UncoveredRects(crossing[0], crossing[1], crossing[2], crossing[3], doors_))
         return false;
       for (const auto& door : doors_)
-        if (!ConeMissesBox(eye, Corners(b, side, door), part.lo, part.hi)) return false;
+        if (!SightCone::Misses(eye, b, side, door, part.lo, part.hi)) return false;
     }
   }
   return true;
@@ -547,13 +484,13 @@ bool Visibility::BuildEyeCell(const ViewSetup& view) {
         openings_.assign(1, face);
       for (const auto& open : openings_) {
         if (cellOpenings_.size() == kMostOpenings) return false;
-        cellOpenings_.push_back(Corners(a, coord, open));
+        cellOpenings_.emplace_back(view.eye, a, coord, open);
       }
     }
   return true;
 }
 
-bool Visibility::HiddenFromEyeCell(const Box& whole, const ViewSetup& view, bool onePanel) const {
+bool Visibility::HiddenFromEyeCell(const Box& whole, bool onePanel) const {
   // A single panel is shrunk by a hair, as for the shadows: a wall that only touches the
   // cell's edge, beside the car's door, lies outside it. Not a subtree's box: it may hold a
   // panel of the cell's own faces, which only touches the cell from outside.
@@ -563,7 +500,7 @@ bool Visibility::HiddenFromEyeCell(const Box& whole, const ViewSetup& view, bool
     outside = box.hi[a] < cell_.lo[a] || box.lo[a] > cell_.hi[a];
   if (!outside) return false;  // a panel of the cell's own walls lies on it
   for (const auto& open : cellOpenings_)
-    if (!ConeMissesBox(view.eye, open, box.lo, box.hi)) return false;
+    if (!open.Misses(box.lo, box.hi)) return false;
   return true;
 }
 
@@ -649,7 +586,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
         }
       }
       if (outside) continue;
-      if (eyeCell_ && HiddenFromEyeCell(box, view, node.left < 0)) continue;
+      if (eyeCell_ && HiddenFromEyeCell(box, node.left < 0)) continue;
       double d2 = 0, size2 = 0;
       for (int a = 0; a < 3; ++a) {
         const double d = eye[a] < box.lo[a] ? box.lo[a] - eye[a]

@@ -5,6 +5,7 @@
 
 #include "engine/PanelRecord.h"
 #include "engine/gl/PanelGeometry.h"
+#include "engine/gl/SightCone.h"
 #include "engine/gl/ViewMath.h"
 
 // Which panels can show in a frame. Every panel is tested against the view volume, and
@@ -111,7 +112,7 @@ class Visibility {
   bool BuildEyeCell(const ViewSetup& view);
   // A box wholly outside the eye's cell is hidden when no sight line through the cell's
   // openings reaches it.
-  bool HiddenFromEyeCell(const Box& box, const ViewSetup& view, bool onePanel) const;
+  bool HiddenFromEyeCell(const Box& box, bool onePanel) const;
 
   std::vector<Bvh> bvhs_;
   std::vector<std::array<double, 3>> builtPositions_;
@@ -123,6 +124,6 @@ class Visibility {
   mutable std::vector<std::array<double, 4>> openings_, doors_;  // scratch of HiddenPastOpening
   bool eyeCell_ = false;  // this frame's cell round the eye, when there is one
   Box cell_;
-  std::vector<std::array<std::array<double, 3>, 4>> cellOpenings_;  // corners of each
+  std::vector<SightCone> cellOpenings_;  // the sight lines through each
   std::vector<PanelBounds> bounds_;  // of the group being built
 };

@@ -1,0 +1,42 @@
+#include "bench/render/TowerPoses.h"
+
+std::vector<TowerPose> BenchmarkPoses() {
+  return {
+      {"lobby_start", {0, 10, 90}, {0, 10, -90}, 0},
+      // Standing in the car door opening with the car far above: the shaft rises overhead.
+      {"lobby_shaft", {-13.5f, 4, -23}, {-22, 600, -24}, 1525},
+      // Storey 70 (floor 1775), along the long side in the +Z band.
+      {"storey70_long", {105, 1785, 70}, {-105, 1785, 70}, 0},
+      // In the car between storeys 50 and 51, looking out of its open side.
+      {"car_between", {-24, 1297, -23}, {0, 1297, -23}, 1287},
+      {"outside_whole", {1300, 1740, 1900}, {0, 1740, 0}, 0},
+      {"above_roof", {0, 3650, 160}, {0, 3400, 0}, 0},
+  };
+}
+
+std::vector<TowerPose> AwkwardPoses() {
+  return {
+      // Between storey 20's ceiling (549.5) and storey 21's slab (550).
+      {"gap_level", {60, 549.75f, 60}, {-60, 549.75f, 60}, 0},
+      {"gap_tilted", {60, 549.75f, 60}, {-60, 520, 20}, 0},
+      // Inside the -X shaft, looking up and down it.
+      {"shaft_up", {-22, 1000, 0}, {-21, 2000, 5}, 0},
+      {"shaft_down", {-22, 1600, 10}, {-21, 600, 5}, 300},
+      // Section C: the +Z band covers the shafts between Z 9 and 15.41.
+      {"shaft_section_c", {-22, 2060, -10}, {-22, 2300, 12}, 0},
+      {"section_c_core", {0, 2110, 12}, {-30, 2100, 12}, 0},
+      // Outside, below setback A, looking up at section B's facades.
+      {"below_setback", {260, 900, 260}, {0, 1200, 0}, 0},
+      {"lobby_door", {-4, 10, -23}, {-30, 14, -23}, 0},
+      {"lobby_corner_up", {140, 5, 85}, {0, 74, 0}, 0},
+      {"storey2_floor_level", {100, 75.5f, -80}, {-100, 75, 80}, 0},
+      {"roof_edge", {55, 3480, 95}, {-50, 3300, -90}, 0},
+      {"car_at_storey", {-20, 2085, -23}, {20, 2080, -23}, 2050},
+      // Riding in the car: out of the door at a slant, into the corner beside the door, up at
+      // the ceiling, and from the door's own plane.
+      {"car_door_slant", {-26, 1305, -28}, {0, 1290, 10}, 1287},
+      {"car_door_corner", {-20, 1297, -20}, {-12.5f, 1297, -16.5f}, 1287},
+      {"car_ceiling", {-20, 1290, -23}, {-19, 1400, -22}, 1287},
+      {"car_door_plane", {-12.5f, 1297, -23}, {10, 1290, -40}, 1287},
+  };
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "engine/Vector3.h"
+
+// A place to look at the tower from: the eye, the point it looks at, and the height of the
+// car group (its Y position; 0 leaves the car at the lobby).
+struct TowerPose {
+  const char* name;
+  Vector3 eye;
+  Vector3 target;
+  float carY;
+};
+
+// The poses that the benchmark times.
+std::vector<TowerPose> BenchmarkPoses();
+// Places where hiding too much would show first: the thin gap between a ceiling and the next
+// slab, inside the shafts, where a slab covers part of them, below a setback, at the door.
+std::vector<TowerPose> AwkwardPoses();

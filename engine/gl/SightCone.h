@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+
+// The sight lines from an eye through an axis-aligned rectangle, from the rectangle on. Its
+// separating axes (the normals of its faces and of the box's, and the cross products of their
+// edges) depend on the cone alone, so they are found once and each box costs a projection
+// per axis.
+class SightCone {
+ public:
+  using Point = std::array<double, 3>;
+  // The rectangle {u0, u1, v0, v1} of the plane across `axis` at `coord`, in that plane's two
+  // coordinates (for axis 0: y, z; for 1: x, z; for 2: x, y).
+  SightCone(const Point& eye, int axis, double coord, const std::array<double, 4>& rect);
+
+  // Whether no sight line of the cone reaches the box [lo, hi].
+  bool Misses(const Point& lo, const Point& hi) const;
+  // The same for a cone used once: its axes are found one by one, and the search stops at
+  // the first that parts it from the box.
+  static bool Misses(const Point& eye, int axis, double coord, const std::array<double, 4>& rect,
+                     const Point& lo, const Point& hi);
+
+ private:
+  struct Axis {
+    Point n;
+    double scale;  // of the margin against rounding: |n|, times 1e-9
+    double limit;  // the cone's nearest reach along n, towards the box's side
+    bool boxBelow;  // separated when the box lies wholly below `limit` (else wholly above)
+  };
+  // The rays to the rectangle's corners, round its edge, and the inward side normals; false
+  // when the box's centre lies inside the cone, which then meets it.
+  struct Frame {
+    std::array<Point, 4> rays;
+    std::array<Point, 4> sides;
+    double reach;
+  };
+  static Frame MakeFrame(const Point& eye, int axis, double coord, const std::array<double, 4>& rect);
+  static bool CentreInside(const Frame& f, const Point& eye, int axis, double coord,
+                           const Point& lo, const Point& hi);
+  // Calls `use` with each axis that can part the cone from a box, the faces' first.
+  template <typename Use>
+  static bool ForEachAxis(const Frame& f, const Point& eye, Use&& use);
+  static bool Parts(const Axis& a, double reach, const Point& lo, const Point& hi);
+
+  Point eye_;
+  int axis_;
+  double coord_;
+  Frame frame_;
+  std::array<Axis, 38> axes_{};
+  int count_ = 0;
+};
