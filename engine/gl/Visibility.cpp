@@ -129,6 +129,46 @@ bool Visibility::Plane::UncoveredRects(double u0, double u1, double v0, double v
   return !out.empty();
 }
 
+void Visibility::Plane::OpeningsIn(double u0, double u1, double v0, double v1,
+                                   std::vector<std::array<double, 4>>& out) const {
+  out.clear();
+  if (us_.size() < 2 || vs_.size() < 2) {
+    out.push_back({u0, u1, v0, v1});
+    return;
+  }
+  // Past the plane's panels all is open.
+  const double iu0 = std::max(u0, us_.front()), iu1 = std::min(u1, us_.back());
+  const double iv0 = std::max(v0, vs_.front()), iv1 = std::min(v1, vs_.back());
+  if (iu0 >= iu1 || iv0 >= iv1) {
+    out.push_back({u0, u1, v0, v1});
+    return;
+  }
+  if (u0 < iu0) out.push_back({u0, iu0, v0, v1});
+  if (iu1 < u1) out.push_back({iu1, u1, v0, v1});
+  if (v0 < iv0) out.push_back({iu0, iu1, v0, iv0});
+  if (iv1 < v1) out.push_back({iu0, iu1, iv1, v1});
+  long i0, i1, j0, j1;
+  if (CellRange(us_, iu0, iu1, i0, i1) && CellRange(vs_, iv0, iv1, j0, j1)) {
+    const long w = long(vs_.size());
+    const long open = uncovered_[std::size_t(i1 * w + j1)] - uncovered_[std::size_t(i0 * w + j1)] -
+                      uncovered_[std::size_t(i1 * w + j0)] + uncovered_[std::size_t(i0 * w + j0)];
+    if (open == 0) return;  // all covered
+    if (open == (i1 - i0) * (j1 - j0)) {  // all open
+      out.push_back({iu0, iu1, iv0, iv1});
+      return;
+    }
+  }
+  if (!UncoveredRects(iu0, iu1, iv0, iv1, rectScratch_)) {
+    out.push_back({iu0, iu1, iv0, iv1});
+    return;
+  }
+  for (const auto& r : rectScratch_) {
+    const std::array<double, 4> clipped = {std::max(r[0], iu0), std::min(r[1], iu1),
+                                           std::max(r[2], iv0), std::min(r[3], iv1)};
+    if (clipped[0] < clipped[1] && clipped[2] < clipped[3]) out.push_back(clipped);
+  }
+}
+
 std::size_t Visibility::OccluderPlaneCount() const {
   return planes_[0].size() + planes_[1].size() + planes_[2].size();
 }
@@ -201,6 +241,8 @@ void Visibility::BuildOccluders(const std::vector<Group>& groups) {
   for (auto& axis : planes_)
     std::sort(axis.begin(), axis.end(),
               [](const Plane& a, const Plane& b) { return ByCoord(a, b.Coord()); });
+  BuildCells();
+  IndexFacePanels(groups);
 }
 
 void Visibility::BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) {
@@ -434,7 +476,7 @@ bool Visibility::HiddenPastOneOpening(const Box& box, const Plane& plane,
   return true;
 }
 
-bool Visibility::BuildEyeCell(const ViewSetup& view) {
+bool Visibility::BuildEyeCell(const ViewSetup& view, bool movingOnly) {
   const auto& eye = view.eye;
   cellOpenings_.clear();
   // Riding in the car, its own walls close the cell, whatever slabs the shaft passes: the
@@ -444,6 +486,7 @@ bool Visibility::BuildEyeCell(const ViewSetup& view) {
   bool inMoving = !mobilePlanes_.empty();
   for (std::size_t a = 0; a < 3 && inMoving; ++a)
     inMoving = eye[a] > mobileBox_.lo[a] + kBeside && eye[a] < mobileBox_.hi[a] - kBeside;
+  if (movingOnly && !inMoving) return false;
   if (inMoving) {
     for (const Plane& plane : mobilePlanes_) {
       const int a = plane.Axis();
@@ -505,7 +548,7 @@ bool Visibility::HiddenFromEyeCell(const Box& whole, bool onePanel) const {
 }
 
 bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi,
-                        const ViewSetup& view, bool onePanel) const {
+                        const ViewSetup& view, bool onePanel, bool stillPlanes) const {
   const auto& eye = view.eye;
   auto covers = [&](const Plane& plane) { return ShadowCovered(box, plane, view, onePanel); };
   // The moving groups' few planes first: when they are near the eye they hide the most.
@@ -519,6 +562,7 @@ bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi
             : c <= eye[a] - kBeside && (c > box.hi[a] || (c == box.hi[a] && !(flatHi & bit)));
     if (between && covers(plane)) return true;
   }
+  if (!stillPlanes) return false;
   for (int a = 0; a < 3; ++a) {
     const auto& planes = planes_[std::size_t(a)];
     if (planes.empty()) continue;
@@ -554,15 +598,31 @@ bool Visibility::Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi
   return false;
 }
 
+bool Visibility::InFrustum(const Box& box, const ViewSetup& view) const {
+  for (const auto& p : view.frustum) {
+    const double x = p[0] >= 0 ? box.hi[0] : box.lo[0];
+    const double y = p[1] >= 0 ? box.hi[1] : box.lo[1];
+    const double z = p[2] >= 0 ? box.hi[2] : box.lo[2];
+    const double scale = std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]) + std::abs(p[3]);
+    if (p[0] * x + p[1] * y + p[2] * z + p[3] < -1e-9 * scale) return false;
+  }
+  return true;
+}
+
 void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups,
                          std::vector<Hit>& out) {
   out.clear();
   BuildMobilePlanes(groups, mobilePlanes_);
-  eyeCell_ = BuildEyeCell(view);
+  // The cells' walk sees all that the eye's cell of still planes would hide; only the car's
+  // own walls, which make no cells, are left to it.
+  const bool cells = TraceCells(view);
+  eyeCell_ = BuildEyeCell(view, cells);
+  const bool fromCells = cells && facePanelsWhole_;
+  if (fromCells) CollectFromCells(view, out);
   const auto& eye = view.eye;
   for (std::size_t g = 0; g < groups.size() && g < bvhs_.size(); ++g) {
     const Bvh& bvh = bvhs_[g];
-    if (bvh.nodes.empty()) continue;
+    if (bvh.nodes.empty() || (fromCells && !mobile_[g])) continue;
     const auto& pos = groups[g].position;
     stack_.clear();
     stack_.push_back(0);
@@ -574,18 +634,9 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
         box.lo[a] = node.box.lo[a] + pos[a];
         box.hi[a] = node.box.hi[a] + pos[a];
       }
-      bool outside = false;
-      for (const auto& p : view.frustum) {
-        const double x = p[0] >= 0 ? box.hi[0] : box.lo[0];
-        const double y = p[1] >= 0 ? box.hi[1] : box.lo[1];
-        const double z = p[2] >= 0 ? box.hi[2] : box.lo[2];
-        const double scale = std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]) + std::abs(p[3]);
-        if (p[0] * x + p[1] * y + p[2] * z + p[3] < -1e-9 * scale) {
-          outside = true;
-          break;
-        }
-      }
-      if (outside) continue;
+      if (!InFrustum(box, view)) continue;
+      const CellVerdict cells = CellsSee(box, view, node.left < 0, mobile_[g] ? nullptr : &node);
+      if (cells == CellVerdict::Hidden) continue;
       if (eyeCell_ && HiddenFromEyeCell(box, node.left < 0)) continue;
       double d2 = 0, size2 = 0;
       for (int a = 0; a < 3; ++a) {
@@ -594,12 +645,14 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
         d2 += d * d;
         size2 += (box.hi[a] - box.lo[a]) * (box.hi[a] - box.lo[a]);
       }
-      if (node.left >= 0 && size2 < kSmallAngle * kSmallAngle * d2) {
+      if (!cellsOn_ && node.left >= 0 &&
+          size2 < kSmallAngle * kSmallAngle * d2) {
         for (int k = node.first; k < node.first + node.count; ++k)
           out.push_back({int(g), bvh.order[std::size_t(k)], d2});
         continue;
       }
-      if (Hidden(box, node.flatLo, node.flatHi, view, node.left < 0)) continue;
+      if (Hidden(box, node.flatLo, node.flatHi, view, node.left < 0, cells == CellVerdict::Unknown))
+        continue;
       if (node.left < 0) {
         out.push_back({int(g), node.panel, d2});
       } else {

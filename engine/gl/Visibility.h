@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/PanelRecord.h"
+#include "engine/gl/DirectionCone.h"
 #include "engine/gl/PanelGeometry.h"
 #include "engine/gl/SightCone.h"
 #include "engine/gl/ViewMath.h"
@@ -15,6 +16,12 @@
 // on the plane, since every sight line to the box passes through that shadow. Floors, slabs,
 // facades and walls with door openings all work this way without knowing what they are: the
 // openings are simply the parts of a plane that no panel covers.
+//
+// Where the eye stands between planes on every side, the cells between consecutive planes are
+// walked outwards from the eye's, each with the cone of sight lines that can reach it through
+// the openings passed; the panels on a reached cell's faces that its cone meets are the ones
+// that may show. That hides what the planes one at a time cannot: a room seen through two
+// doors in turn, the storeys seen from a shaft only through their own door.
 //
 // Groups that have stayed where they were when the occluders were made give the occluder
 // planes. A group that moves (the car) gives planes of its own, made afresh each frame where
@@ -49,6 +56,10 @@ class Visibility {
     int left = -1, right = -1;            // children, or -1 for a leaf
     int panel = -1;
     int first = 0, count = 0;             // the subtree's panels: order[first, first + count)
+    // The cells the (shrunk) box lies in, found once for the cells of `cellsFor`; a first x
+    // of -1 when they are too many or none.
+    mutable std::array<std::int16_t, 6> cells{};
+    mutable std::uint32_t cellsFor = 0;
   };
   struct Bvh {
     std::vector<Node> nodes;  // root first
@@ -65,6 +76,10 @@ class Visibility {
     // there are none, too many cells to sort out, or the area reaches past the plane.
     bool UncoveredRects(double u0, double u1, double v0, double v1,
                         std::vector<std::array<double, 4>>& out) const;
+    // The uncovered parts of [u0, u1] x [v0, v1], as rectangles within it: none when it is all
+    // covered. Where there are too many to sort out, some stand for a larger part than they are.
+    void OpeningsIn(double u0, double u1, double v0, double v1,
+                    std::vector<std::array<double, 4>>& out) const;
     int Axis() const { return axis_; }
     double Coord() const { return coord_; }
 
@@ -78,6 +93,7 @@ class Visibility {
     // Scratch of UncoveredRects.
     mutable std::vector<std::array<long, 4>> cellScratch_;
     mutable std::vector<std::size_t> activeScratch_, nextScratch_;
+    mutable std::vector<std::array<double, 4>> rectScratch_;
   };
 
   void BuildOccluders(const std::vector<Group>& groups);
@@ -85,8 +101,9 @@ class Visibility {
   void BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out);
   int BuildNode(Bvh& bvh, std::vector<int>& order, int first, int count);
   // `onePanel`: the box is a single panel's, which may be tested past openings too.
+  // `stillPlanes`: the still groups' planes too, not only the moving groups'.
   bool Hidden(const Box& box, std::uint8_t flatLo, std::uint8_t flatHi, const ViewSetup& view,
-              bool onePanel) const;
+              bool onePanel, bool stillPlanes) const;
   bool ShadowCovered(const Box& box, const Plane& plane, const ViewSetup& view,
                      bool onePanel) const;
   // The box shrunk by a hair on every side that is not flat.
@@ -109,10 +126,56 @@ class Visibility {
   // The box round the eye between the nearest occluder planes on each side, and the openings
   // in its faces; false when some side has no plane, or the openings are too many to be worth
   // the tests.
-  bool BuildEyeCell(const ViewSetup& view);
+  // `movingOnly`: only a cell that the moving groups' planes close, round an eye riding in them.
+  bool BuildEyeCell(const ViewSetup& view, bool movingOnly);
   // A box wholly outside the eye's cell is hidden when no sight line through the cell's
   // openings reaches it.
   bool HiddenFromEyeCell(const Box& box, bool onePanel) const;
+
+  // The cells between consecutive planes, and the sight lines that reach them this frame.
+  enum class CellVerdict { Unknown, Hidden, Seen };
+  void BuildCells();
+  std::size_t CellIndex(const std::array<long, 3>& i) const;
+  // False when the eye lies in no one cell: outside the planes, or on one.
+  bool TraceCells(const ViewSetup& view);
+  // Whether any sight line reaches the box, from the cells it lies in.
+  // `node`: where the box's cells are kept, for a group that stays where it was built.
+  CellVerdict CellsSee(const Box& box, const ViewSetup& view, bool onePanel,
+                       const Node* node) const;
+  std::uint32_t cellsBuilt_ = 0;  // counts the times the cells were made
+  // The still groups' panels, by the plane they lie in, for reading them off the faces of the
+  // cells reached.
+  struct FacePanel {
+    int group, panel;
+    double u0, u1, v0, v1;  // in the plane's two coordinates
+    Box box;
+    std::uint8_t flat;  // the bit of the plane's axis
+  };
+  // Sorted along one of the plane's coordinates, Y where it has one: walls stand in storeys.
+  struct PlanePanels {
+    int along = 0;                  // 0: u, 1: v
+    std::vector<FacePanel> panels;  // by their low end along it
+    double tallest = 0;             // the largest extent along it among them
+  };
+  void IndexFacePanels(const std::vector<Group>& groups);
+  // The still groups' panels that may show, read off the cells' faces, into `out`.
+  void CollectFromCells(const ViewSetup& view, std::vector<Hit>& out);
+  bool InFrustum(const Box& box, const ViewSetup& view) const;
+  std::array<std::vector<PlanePanels>, 3> facePanels_;
+  bool facePanelsWhole_ = false;  // every still panel lies in a plane
+  std::vector<std::vector<std::uint32_t>> panelDone_;  // the frame that decided each panel
+
+  std::array<std::size_t, 3> cellCount_{};
+  std::vector<std::uint32_t> cellStamp_;  // the frame that reached each cell
+  std::vector<int> cellCone_;             // and its cone in cones_
+  std::uint32_t stamp_ = 0;
+  std::vector<DirectionCone> cones_;
+  std::vector<std::array<long, 3>> cellQueue_;
+  // Per column of cells (x, z): the lowest and highest cell reached this frame.
+  std::vector<std::uint32_t> columnStamp_;
+  std::vector<std::array<long, 2>> columnReach_;
+  std::array<long, 3> eyeCellIndex_{};
+  bool cellsOn_ = false;
 
   std::vector<Bvh> bvhs_;
   std::vector<std::array<double, 3>> builtPositions_;

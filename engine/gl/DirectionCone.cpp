@@ -1,0 +1,279 @@
+#include "engine/gl/DirectionCone.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kU[3] = {1, 0, 0};
+constexpr int kV[3] = {2, 2, 1};
+using P2 = std::array<double, 2>;
+double CrossZ(const P2& o, const P2& a, const P2& b) {
+  return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+}  // namespace
+
+DirectionCone DirectionCone::All() {
+  DirectionCone cone;
+  cone.all_ = true;
+  return cone;
+}
+
+DirectionCone DirectionCone::Through(const Point& eye, int axis, double coord,
+                                     const std::array<double, 4>& rect) {
+  DirectionCone cone;
+  const double toPlane = coord - eye[std::size_t(axis)];
+  cone.key_ = axis;
+  cone.sign_ = toPlane > 0 ? 1 : -1;
+  const double scale = 1 / std::abs(toPlane);
+  const double eu = eye[std::size_t(kU[axis])], ev = eye[std::size_t(kV[axis])];
+  const double us[4] = {rect[0], rect[1], rect[1], rect[0]};
+  const double vs[4] = {rect[2], rect[2], rect[3], rect[3]};
+  for (int i = 0; i < 4; ++i)
+    cone.points_[std::size_t(i)] = {(us[i] - eu) * scale, (vs[i] - ev) * scale};
+  cone.count_ = 4;
+  return cone;
+}
+
+DirectionCone::Point DirectionCone::Direction(int i) const {
+  Point d{};
+  d[std::size_t(key_)] = sign_;
+  d[std::size_t(kU[key_])] = points_[std::size_t(i)][0];
+  d[std::size_t(kV[key_])] = points_[std::size_t(i)][1];
+  return d;
+}
+
+void DirectionCone::Clip(const Point& n) {
+  if (all_) return;
+  const double nk = n[std::size_t(key_)] * sign_;
+  const double nu = n[std::size_t(kU[key_])], nv = n[std::size_t(kV[key_])];
+  // A hair of slack keeps the edge's own directions, against rounding: the cone may only grow.
+  const double slack = 1e-9 * (std::abs(nk) + std::abs(nu) + std::abs(nv));
+  std::array<double, kMostPoints + 1> f{};
+  bool any = false, all = true;
+  for (int i = 0; i < count_; ++i) {
+    const auto& p = points_[std::size_t(i)];
+    f[std::size_t(i)] = nk + nu * p[0] + nv * p[1] + slack;
+    any = any || f[std::size_t(i)] >= 0;
+    all = all && f[std::size_t(i)] >= 0;
+  }
+  if (all) return;
+  if (!any) {
+    count_ = 0;
+    return;
+  }
+  std::array<P2, kMostPoints + 1> out{};
+  int n2 = 0;
+  for (int i = 0; i < count_ && n2 <= kMostPoints; ++i) {
+    const int j = (i + 1) % count_;
+    const P2& a = points_[std::size_t(i)];
+    const P2& b = points_[std::size_t(j)];
+    const double fa = f[std::size_t(i)], fb = f[std::size_t(j)];
+    if (fa >= 0) out[std::size_t(n2++)] = a;
+    if ((fa >= 0) != (fb >= 0) && n2 <= kMostPoints) {
+      const double t = fa / (fa - fb);
+      out[std::size_t(n2++)] = {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t};
+    }
+  }
+  SetPoints(out.data(), n2);
+}
+
+void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
+                                const std::array<double, 4>& rect) {
+  if (all_) {
+    *this = Through(eye, axis, coord, rect);
+    return;
+  }
+  if (axis == key_) {
+    // Along the key the crossing is at a fixed distance: the rectangle bounds the polygon's
+    // own coordinates, scaled.
+    const double toPlane = coord - eye[std::size_t(axis)];
+    if ((toPlane > 0) != (sign_ > 0)) {
+      count_ = 0;
+      return;
+    }
+    const double scale = 1 / std::abs(toPlane);
+    const double eu = eye[std::size_t(kU[axis])], ev = eye[std::size_t(kV[axis])];
+    ClipBox((rect[0] - eu) * scale, (rect[1] - eu) * scale, (rect[2] - ev) * scale,
+            (rect[3] - ev) * scale);
+    return;
+  }
+  // A sight line e + t d crosses the plane at t = D / d[axis], D = coord - e[axis], t > 0;
+  // there p0 <= e[p] + t d[p] <= p1 for each of the plane's two coordinates p. Times
+  // |d[axis]|, both sides are linear in d.
+  const std::size_t a = std::size_t(axis);
+  const double toPlane = coord - eye[a];
+  const double s = toPlane > 0 ? 1 : -1, distance = std::abs(toPlane);
+  const int ps[2] = {kU[axis], kV[axis]};
+  for (int k = 0; k < 2 && !Empty(); ++k) {
+    const std::size_t p = std::size_t(ps[k]);
+    Point lower{}, upper{};
+    lower[p] = distance;
+    lower[a] = -s * (rect[std::size_t(2 * k)] - eye[p]);
+    upper[p] = -distance;
+    upper[a] = s * (rect[std::size_t(2 * k + 1)] - eye[p]);
+    Clip(lower);
+    Clip(upper);
+  }
+  // That the sight lines head towards the plane follows: the key is one of its coordinates,
+  // and d[key] is fixed.
+}
+
+void DirectionCone::ClipBox(double u0, double u1, double v0, double v1) {
+  double pu0 = points_[0][0], pu1 = pu0, pv0 = points_[0][1], pv1 = pv0;
+  for (int i = 1; i < count_; ++i) {
+    pu0 = std::min(pu0, points_[std::size_t(i)][0]);
+    pu1 = std::max(pu1, points_[std::size_t(i)][0]);
+    pv0 = std::min(pv0, points_[std::size_t(i)][1]);
+    pv1 = std::max(pv1, points_[std::size_t(i)][1]);
+  }
+  // Each side as a plane through the eye: d[u] >= u0 d[key] sign, and so on.
+  Point n{};
+  const std::size_t k = std::size_t(key_), u = std::size_t(kU[key_]), v = std::size_t(kV[key_]);
+  auto clip = [&](std::size_t along, double coef, double bound) {
+    n = {0, 0, 0};
+    n[along] = coef;
+    n[k] = -coef * bound * sign_;
+    Clip(n);
+  };
+  if (pu0 < u0) clip(u, 1, u0);
+  if (!Empty() && pu1 > u1) clip(u, -1, u1);
+  if (!Empty() && pv0 < v0) clip(v, 1, v0);
+  if (!Empty() && pv1 > v1) clip(v, -1, v1);
+}
+
+void DirectionCone::Rekey(int key, double sign) {
+  if (all_ || (key == key_ && sign == sign_)) return;
+  for (int i = 0; i < count_; ++i) {
+    const Point d = Direction(i);
+    const double along = d[std::size_t(key)] * sign;
+    if (!(along > 1e-12)) {
+      *this = All();
+      return;
+    }
+    points_[std::size_t(i)] = {d[std::size_t(kU[key])] / along, d[std::size_t(kV[key])] / along};
+  }
+  key_ = key;
+  sign_ = sign;
+}
+
+void DirectionCone::Merge(DirectionCone other) {
+  if (all_ || other.Empty()) return;
+  if (Empty()) {
+    *this = other;
+    return;
+  }
+  other.Rekey(key_, sign_);
+  if (other.all_) {
+    *this = other;
+    return;
+  }
+  std::array<P2, 2 * kMostPoints> all{};
+  int n = 0;
+  for (int i = 0; i < count_; ++i) all[std::size_t(n++)] = points_[std::size_t(i)];
+  for (int i = 0; i < other.count_; ++i) all[std::size_t(n++)] = other.points_[std::size_t(i)];
+  std::sort(all.begin(), all.begin() + n);
+  // Andrew's monotone chain; collinear points are kept out.
+  std::array<P2, 4 * kMostPoints + 2> hull{};
+  int h = 0;
+  for (int i = 0; i < n; ++i) {
+    while (h >= 2 && CrossZ(hull[std::size_t(h - 2)], hull[std::size_t(h - 1)], all[std::size_t(i)]) <= 0) --h;
+    hull[std::size_t(h++)] = all[std::size_t(i)];
+  }
+  for (int i = n - 2, lower = h + 1; i >= 0; --i) {
+    while (h >= lower && CrossZ(hull[std::size_t(h - 2)], hull[std::size_t(h - 1)], all[std::size_t(i)]) <= 0) --h;
+    hull[std::size_t(h++)] = all[std::size_t(i)];
+  }
+  --h;  // the first point closes the chain
+  if (h < 3) {
+    // All on a line: the bounding rectangle, which is never smaller.
+    SetPoints(all.data(), n, true);
+    return;
+  }
+  SetPoints(hull.data(), h);
+}
+
+void DirectionCone::SetPoints(const std::array<double, 2>* points, int n, bool bound) {
+  if (n <= kMostPoints && !bound) {
+    count_ = n;
+    for (int i = 0; i < n; ++i) points_[std::size_t(i)] = points[i];
+    return;
+  }
+  if (n == 0) {
+    count_ = 0;
+    return;
+  }
+  // Too many corners, or none that span an area: the bounding rectangle stands for them,
+  // widened by a hair so that it has an inside.
+  double u0 = points[0][0], u1 = u0, v0 = points[0][1], v1 = v0;
+  for (int i = 1; i < n; ++i) {
+    u0 = std::min(u0, points[i][0]);
+    u1 = std::max(u1, points[i][0]);
+    v0 = std::min(v0, points[i][1]);
+    v1 = std::max(v1, points[i][1]);
+  }
+  const double pad = 1e-9 * (1 + std::abs(u0) + std::abs(u1) + std::abs(v0) + std::abs(v1));
+  points_[0] = {u0 - pad, v0 - pad};
+  points_[1] = {u1 + pad, v0 - pad};
+  points_[2] = {u1 + pad, v1 + pad};
+  points_[3] = {u0 - pad, v1 + pad};
+  count_ = 4;
+}
+
+bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) const {
+  if (all_) return false;
+  if (Empty()) return true;
+  const std::size_t k = std::size_t(key_), u = std::size_t(kU[key_]), v = std::size_t(kV[key_]);
+  const double near = std::min((lo[k] - eye[k]) * sign_, (hi[k] - eye[k]) * sign_);
+  if (!(near > 0)) return false;
+  // The box's corners as directions: their hull holds the directions of every point of it.
+  std::array<P2, 8> q{};
+  for (int c = 0; c < 8; ++c) {
+    const double xk = c & 1 ? hi[k] : lo[k], xu = c & 2 ? hi[u] : lo[u], xv = c & 4 ? hi[v] : lo[v];
+    const double along = (xk - eye[k]) * sign_;
+    q[std::size_t(c)] = {(xu - eye[u]) / along, (xv - eye[v]) / along};
+  }
+  double qu0 = q[0][0], qu1 = qu0, qv0 = q[0][1], qv1 = qv0;
+  for (const P2& p : q) {
+    qu0 = std::min(qu0, p[0]);
+    qu1 = std::max(qu1, p[0]);
+    qv0 = std::min(qv0, p[1]);
+    qv1 = std::max(qv1, p[1]);
+  }
+  double pu0 = points_[0][0], pu1 = pu0, pv0 = points_[0][1], pv1 = pv0;
+  for (int i = 1; i < count_; ++i) {
+    pu0 = std::min(pu0, points_[std::size_t(i)][0]);
+    pu1 = std::max(pu1, points_[std::size_t(i)][0]);
+    pv0 = std::min(pv0, points_[std::size_t(i)][1]);
+    pv1 = std::max(pv1, points_[std::size_t(i)][1]);
+  }
+  const double margin =
+      1e-9 * (1 + std::max({std::abs(qu0), std::abs(qu1), std::abs(qv0), std::abs(qv1),
+                            std::abs(pu0), std::abs(pu1), std::abs(pv0), std::abs(pv1)}));
+  if (qu1 < pu0 - margin || qu0 > pu1 + margin || qv1 < pv0 - margin || qv0 > pv1 + margin)
+    return true;
+  // The polygon's edges: all of the box's directions beyond one of them.
+  double orientation = 0;  // the polygon's winding, from its first three points
+  for (int i = 2; i < count_ && orientation == 0; ++i)
+    orientation = CrossZ(points_[0], points_[1], points_[std::size_t(i)]);
+  if (orientation == 0) return false;
+  for (int i = 0; i < count_; ++i) {
+    const P2& a = points_[std::size_t(i)];
+    const P2& b = points_[std::size_t((i + 1) % count_)];
+    // Outward normal of the edge a -> b.
+    double nu = b[1] - a[1], nv = a[0] - b[0];
+    if (orientation < 0) {
+      nu = -nu;
+      nv = -nv;
+    }
+    const double limit = nu * a[0] + nv * a[1];
+    const double edgeMargin = margin * (std::abs(nu) + std::abs(nv));
+    bool beyond = true;
+    for (const P2& p : q)
+      if (nu * p[0] + nv * p[1] <= limit + edgeMargin) {
+        beyond = false;
+        break;
+      }
+    if (beyond) return true;
+  }
+  return false;
+}

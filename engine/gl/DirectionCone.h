@@ -1,0 +1,55 @@
+#pragma once
+#include <array>
+#include <cstddef>
+
+// A convex cone of sight lines from the eye, as the polygon it cuts from the plane one unit
+// from the eye along a key axis: every direction d is scaled so that d[key] = sign, and the
+// polygon holds its two other coordinates (for key 0: y, z; for 1: x, z; for 2: x, y).
+// Clipping by a plane through the eye keeps it exact; merging two cones takes their convex
+// hull, which can only add sight lines.
+class DirectionCone {
+ public:
+  using Point = std::array<double, 3>;
+
+  // Every sight line: the cone of the eye's own cell.
+  static DirectionCone All();
+  // The sight lines through the rectangle {u0, u1, v0, v1} of the plane across `axis` at
+  // `coord`, which must not pass through the eye.
+  static DirectionCone Through(const Point& eye, int axis, double coord,
+                               const std::array<double, 4>& rect);
+
+  // Keeps the directions d with n . d >= 0; every sight line stays so, as a polygon cannot hold
+  // them.
+  void Clip(const Point& n);
+  // Keeps the sight lines that cross the plane across `axis` at `coord` within the rectangle,
+  // which must not pass through the eye.
+  void ClipThrough(const Point& eye, int axis, double coord, const std::array<double, 4>& rect);
+  bool Empty() const { return !all_ && count_ < 3; }
+  bool IsAll() const { return all_; }
+  // The same cone seen along another key axis. A cone with a direction that does not point
+  // that way along it becomes every sight line.
+  void Rekey(int key, double sign);
+  // Grows this cone to hold `other` too (brought to this one's key first).
+  void Merge(DirectionCone other);
+  // Whether no sight line of the cone reaches the box [lo, hi], which must lie wholly on the
+  // key's side of the eye; false when that cannot be told.
+  bool Misses(const Point& eye, const Point& lo, const Point& hi) const;
+
+  int Key() const { return key_; }
+  double Sign() const { return sign_; }
+  std::size_t Size() const { return std::size_t(count_); }
+
+ private:
+  static constexpr int kMostPoints = 12;
+  Point Direction(int i) const;
+  // Keeps the directions whose two coordinates lie within [u0, u1] x [v0, v1].
+  void ClipBox(double u0, double u1, double v0, double v1);
+  // The polygon's corners; past kMostPoints of them, or with `bound`, their bounding rectangle.
+  void SetPoints(const std::array<double, 2>* points, int n, bool bound = false);
+
+  bool all_ = false;
+  int key_ = 0;
+  double sign_ = 1;
+  int count_ = 0;
+  std::array<std::array<double, 2>, kMostPoints> points_{};
+};

@@ -1,0 +1,117 @@
+#include "engine/gl/DirectionCone.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+using Point = DirectionCone::Point;
+constexpr int kU[3] = {1, 0, 0};
+constexpr int kV[3] = {2, 2, 1};
+
+// An opening: the rectangle {u0, u1, v0, v1} of the plane across `axis` at `coord`.
+struct Opening {
+  int axis;
+  double coord;
+  std::array<double, 4> rect;
+};
+
+// Whether the sight line from `eye` along `d` crosses every opening in turn.
+bool PassesAll(const Point& eye, const Point& d, const std::vector<Opening>& chain) {
+  double last = 0;
+  for (const Opening& o : chain) {
+    const std::size_t a = std::size_t(o.axis);
+    if (d[a] == 0) return false;
+    const double t = (o.coord - eye[a]) / d[a];
+    if (t <= last) return false;
+    const double pu = eye[std::size_t(kU[o.axis])] + t * d[std::size_t(kU[o.axis])];
+    const double pv = eye[std::size_t(kV[o.axis])] + t * d[std::size_t(kV[o.axis])];
+    if (pu < o.rect[0] || pu > o.rect[1] || pv < o.rect[2] || pv > o.rect[3]) return false;
+    last = t;
+  }
+  return true;
+}
+
+DirectionCone ConeOf(const Point& eye, const std::vector<Opening>& chain) {
+  DirectionCone cone = DirectionCone::All();
+  for (const Opening& o : chain) cone.ClipThrough(eye, o.axis, o.coord, o.rect);
+  return cone;
+}
+
+// Sight lines through a chain of openings: every one that passes them all lies in the cone,
+// so a small box round a point on it, past the last opening, is never missed; and a cone
+// left empty has no such line.
+TEST(DirectionCone, HoldsEverySightLineThroughItsChainOfOpenings) {
+  const Point eye = {0.3, 0.7, -0.4};
+  // A window ahead in z, a door to the side in x beyond it, a hole above in y; chains of
+  // one, two and three of them, in turn and with the door moved off the window's reach.
+  const Opening window{2, 5, {-3, 4, -2, 6}};
+  const Opening door{0, 6, {-1, 5, 6, 30}};
+  const Opening farDoor{0, 6, {-1, 5, 1, 2}};  // beside the window's own plane: out of reach
+  const Opening hole{1, 8, {5, 40, 8, 60}};
+  const std::vector<std::vector<Opening>> chains = {
+      {window}, {window, door}, {window, door, hole}, {window, farDoor}};
+  std::mt19937 rng(11);
+  std::normal_distribution<double> dir(0, 1);
+  for (std::size_t c = 0; c < chains.size(); ++c) {
+    const DirectionCone cone = ConeOf(eye, chains[c]);
+    int through = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const Point d = {dir(rng), dir(rng), std::abs(dir(rng)) + 0.05};
+      if (!PassesAll(eye, d, chains[c])) continue;
+      ++through;
+      ASSERT_FALSE(cone.Empty()) << "chain " << c;
+      const Opening& last = chains[c].back();
+      const double t = (last.coord - eye[std::size_t(last.axis)]) / d[std::size_t(last.axis)] * 1.5;
+      Point lo{}, hi{};
+      for (std::size_t k = 0; k < 3; ++k) {
+        lo[k] = eye[k] + t * d[k] - 0.01;
+        hi[k] = eye[k] + t * d[k] + 0.01;
+      }
+      // Boxes are only asked about on the key's side of the eye, as the cells do.
+      if ((lo[std::size_t(cone.Key())] - eye[std::size_t(cone.Key())]) * cone.Sign() <= 0) continue;
+      EXPECT_FALSE(cone.Misses(eye, lo, hi)) << "chain " << c << " line " << i;
+    }
+    if (c < 3) {
+      EXPECT_GT(through, 20) << "chain " << c << " tests little";
+    } else {
+      EXPECT_EQ(through, 0);
+      EXPECT_TRUE(cone.Empty()) << "no line passes the window and then the far door";
+    }
+  }
+}
+
+// A box well away from every sight line through the window is missed; one across them is not.
+TEST(DirectionCone, MissesWhatNoSightLineReaches) {
+  const Point eye = {0, 0, 0};
+  DirectionCone cone = DirectionCone::Through(eye, 2, 10, {-1, 1, -1, 1});
+  // At z = 20 the cone spans x and y from -2 to 2.
+  EXPECT_FALSE(cone.Misses(eye, {-0.5, -0.5, 19}, {0.5, 0.5, 21}));
+  EXPECT_FALSE(cone.Misses(eye, {1.9, -0.1, 20}, {3, 0.1, 20}));
+  EXPECT_TRUE(cone.Misses(eye, {2.5, -0.5, 19}, {3.5, 0.5, 20}));
+  EXPECT_TRUE(cone.Misses(eye, {2.2, 2.2, 20}, {3, 3, 20}));
+  // Narrowed by a second, smaller window further on.
+  cone.ClipThrough(eye, 2, 20, {0, 1, 0, 1});
+  EXPECT_TRUE(cone.Misses(eye, {-0.5, -0.5, 30}, {-0.1, -0.1, 31}));
+  EXPECT_FALSE(cone.Misses(eye, {0.5, 0.5, 30}, {0.6, 0.6, 31}));
+}
+
+// Merging takes in both cones, also when they were seen along different axes.
+TEST(DirectionCone, MergeHoldsBothCones) {
+  const Point eye = {0, 0, 0};
+  DirectionCone ahead = DirectionCone::Through(eye, 2, 10, {1, 3, 1, 3});
+  DirectionCone side = DirectionCone::Through(eye, 0, 10, {1, 4, 2, 6});  // y, z at x = 10
+  const Point aLo = {2.9, 2.9, 19.9}, aHi = {3, 3, 20};  // reached through `ahead` only
+  const Point sLo = {20, 4, 8}, sHi = {20.1, 4.1, 8.1};  // through `side` only
+  ASSERT_TRUE(side.Misses(eye, aLo, aHi));
+  ASSERT_TRUE(ahead.Misses(eye, sLo, sHi));
+  DirectionCone merged = ahead;
+  merged.Merge(side);
+  EXPECT_FALSE(merged.Misses(eye, aLo, aHi));
+  EXPECT_FALSE(merged.Misses(eye, sLo, sHi));
+  // Far from both, and from their hull: still missed.
+  EXPECT_TRUE(merged.Misses(eye, {-20, -20, 10}, {-19, -19, 11}));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Whatever a sight line meets first must be among the panels found: rooms with doors and a
+// floor with a hole, seen from random places inside them, against a brute-force cast of rays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/gl/PanelGeometry.h"
+#include "engine/gl/Visibility.h"
+
+namespace {
+
+PanelRecord Wall(double x1, double z1, double x2, double z2, double base, double height) {
+  return {PanelRecord::Kind::Wall, 1, float(x1), float(z1), float(x2), float(z2), float(height),
+          float(base), 1, 1};
+}
+PanelRecord Floor(double x1, double z1, double x2, double z2, double altitude) {
+  return {PanelRecord::Kind::Floor, 1, float(x1), float(z1), float(x2), float(z2), 0,
+          float(altitude), 1, 1};
+}
+
+// A wall across x (at z = c) or across z (at x = c), from `from` to `to` and 40 high, with a
+// door from d0 to d1 along it and below `top`: the parts round the door.
+void WallWithDoor(std::vector<PanelRecord>& out, bool acrossX, double c, double from, double to,
+                  double d0, double d1, double top) {
+  auto add = [&](double a, double b, double base, double height) {
+    out.push_back(acrossX ? Wall(a, c, b, c, base, height) : Wall(c, a, c, b, base, height));
+  };
+  add(from, d0, 0, 40);
+  add(d1, to, 0, 40);
+  add(d0, d1, top, 40 - top);
+}
+
+struct Scene {
+  std::vector<PanelRecord> walls, targets;
+};
+
+Scene MakeScene(std::mt19937& rng) {
+  std::uniform_real_distribution<double> at(-40, 40), size(3, 12), height(5, 30);
+  Scene s;
+  // The box round it all.
+  s.walls.push_back(Floor(-50, -50, 50, 50, 0));
+  s.walls.push_back(Floor(-50, -50, 50, 50, 40));
+  s.walls.push_back(Wall(-50, -50, 50, -50, 0, 40));
+  s.walls.push_back(Wall(-50, 50, 50, 50, 0, 40));
+  s.walls.push_back(Wall(-50, -50, -50, 50, 0, 40));
+  s.walls.push_back(Wall(50, -50, 50, 50, 0, 40));
+  // Two walls each way with a door, and a floor at 20 with a hole.
+  for (int k = 0; k < 4; ++k) {
+    const double c = at(rng), d0 = at(rng), w = size(rng);
+    WallWithDoor(s.walls, k % 2 == 0, std::round(c), -50, 50, std::round(d0),
+                 std::round(d0 + w), std::round(height(rng)));
+  }
+  const double hx = std::round(at(rng)), hz = std::round(at(rng)), hw = std::round(size(rng));
+  s.walls.push_back(Floor(-50, -50, hx, 50, 20));
+  s.walls.push_back(Floor(hx + hw, -50, 50, 50, 20));
+  s.walls.push_back(Floor(hx, -50, hx + hw, hz, 20));
+  s.walls.push_back(Floor(hx, hz + hw, hx + hw, 50, 20));
+  // Small panels strewn about, standing and lying, off the planes of the walls.
+  std::uniform_real_distribution<double> off(0.2, 0.8), y(1, 38);
+  for (int k = 0; k < 40; ++k) {
+    const double x = std::floor(at(rng)) + off(rng), z = std::floor(at(rng)) + off(rng);
+    const double base = std::floor(y(rng)) + off(rng);
+    if (k % 3 == 0)
+      s.targets.push_back(Floor(x, z, x + 2, z + 2, base));
+    else if (k % 3 == 1)
+      s.targets.push_back(Wall(x, z, x + 2, z, base, 2));
+    else
+      s.targets.push_back(Wall(x, z, x, z + 2, base, 2));
+  }
+  return s;
+}
+
+// The nearest panel that the line from `eye` along `d` meets beyond the near plane.
+std::pair<int, int> FirstMet(const std::vector<Visibility::Group>& groups, const ViewSetup& view,
+                             const std::array<double, 3>& d) {
+  const auto& e = view.eye;
+  const auto& n = view.frustum[4];
+  double best = 1e300;
+  std::pair<int, int> hit{-1, -1};
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    for (std::size_t p = 0; p < groups[g].panels->size(); ++p) {
+      const PanelBounds b = BoundsOf((*groups[g].panels)[p]);
+      for (std::size_t a = 0; a < 3; ++a) {
+        if (b.lo[a] != b.hi[a] || d[a] == 0) continue;
+        const double t = (b.lo[a] - e[a]) / d[a];
+        if (t <= 0 || t >= best) break;
+        std::array<double, 3> q{};
+        bool inside = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+          q[k] = e[k] + t * d[k];
+          if (k != a && (q[k] < b.lo[k] || q[k] > b.hi[k])) inside = false;
+        }
+        if (inside && n[0] * q[0] + n[1] * q[1] + n[2] * q[2] + n[3] > 0) {
+          best = t;
+          hit = {int(g), int(p)};
+        }
+        break;
+      }
+    }
+  return hit;
+}
+
+TEST(VisibilityRays, EverythingASightLineMeetsFirstIsFound) {
+  std::mt19937 rng(2024);
+  std::uniform_real_distribution<double> at(-45, 45), y(2, 38), unit(-1, 1);
+  int checked = 0;
+  for (int sceneNo = 0; sceneNo < 12; ++sceneNo) {
+    const Scene scene = MakeScene(rng);
+    const std::vector<Visibility::Group> groups = {{&scene.walls, {0, 0, 0}},
+                                                   {&scene.targets, {0, 0, 0}}};
+    Visibility vis;
+    vis.Build(groups);
+    for (int poseNo = 0; poseNo < 8; ++poseNo) {
+      const Vector3 eye{float(std::floor(at(rng)) + 0.37), float(std::floor(y(rng)) + 0.41),
+                        float(std::floor(at(rng)) + 0.53)};
+      Vector3 forward{float(unit(rng)), float(unit(rng) * 0.7), float(unit(rng))};
+      const float len = std::sqrt(forward.X * forward.X + forward.Y * forward.Y + forward.Z * forward.Z);
+      if (len < 0.1f) continue;
+      forward = {forward.X / len, forward.Y / len, forward.Z / len};
+      const Vector3 up = std::abs(forward.Y) > 0.95f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+      const ViewSetup view = MakeViewSetup(eye, forward, up, 90, 1.3, 1.0, 1000, 260, 200);
+      std::vector<Visibility::Hit> hits;
+      vis.Collect(view, groups, hits);
+      std::vector<std::pair<int, int>> found;
+      for (const auto& h : hits) found.emplace_back(h.group, h.panel);
+      std::sort(found.begin(), found.end());
+      for (int r = 0; r < 300; ++r) {
+        const std::array<double, 3> d = {unit(rng), unit(rng), unit(rng)};
+        // Only lines inside the view's sides.
+        bool inView = true;
+        for (std::size_t f = 0; f < 4; ++f) {
+          const auto& p = view.frustum[f];
+          if (p[0] * d[0] + p[1] * d[1] + p[2] * d[2] <= 0) inView = false;
+        }
+        if (!inView) continue;
+        const auto first = FirstMet(groups, view, d);
+        if (first.first < 0) continue;
+        ++checked;
+        ASSERT_TRUE(std::binary_search(found.begin(), found.end(), first))
+            << "scene " << sceneNo << " pose " << poseNo << ": panel " << first.second
+            << " of group " << first.first << " is met first along a sight line but not found";
+      }
+    }
+  }
+  EXPECT_GT(checked, 3000);
+}
+
+}  // namespace
