@@ -48,7 +48,7 @@ void DirectionCone::Clip(const Point& n) {
   const double nu = n[std::size_t(kU[key_])], nv = n[std::size_t(kV[key_])];
   // A hair of slack keeps the edge's own directions, against rounding: the cone may only grow.
   const double slack = 1e-9 * (std::abs(nk) + std::abs(nu) + std::abs(nv));
-  std::array<double, kMostPoints + 1> f{};
+  std::array<double, kMostPoints> f;  // filled up to count_
   bool any = false, all = true;
   for (int i = 0; i < count_; ++i) {
     const auto& p = points_[std::size_t(i)];
@@ -61,7 +61,7 @@ void DirectionCone::Clip(const Point& n) {
     count_ = 0;
     return;
   }
-  std::array<P2, kMostPoints + 1> out{};
+  std::array<P2, kMostPoints + 1> out;  // a line cuts at most one more corner in
   int n2 = 0;
   for (int i = 0; i < count_ && n2 <= kMostPoints; ++i) {
     const int j = (i + 1) % count_;
@@ -167,13 +167,13 @@ void DirectionCone::Merge(DirectionCone other) {
     *this = other;
     return;
   }
-  std::array<P2, 2 * kMostPoints> all{};
+  std::array<P2, 2 * kMostPoints> all;
   int n = 0;
   for (int i = 0; i < count_; ++i) all[std::size_t(n++)] = points_[std::size_t(i)];
   for (int i = 0; i < other.count_; ++i) all[std::size_t(n++)] = other.points_[std::size_t(i)];
   std::sort(all.begin(), all.begin() + n);
   // Andrew's monotone chain; collinear points are kept out.
-  std::array<P2, 4 * kMostPoints + 2> hull{};
+  std::array<P2, 4 * kMostPoints + 2> hull;
   int h = 0;
   for (int i = 0; i < n; ++i) {
     while (h >= 2 && CrossZ(hull[std::size_t(h - 2)], hull[std::size_t(h - 1)], all[std::size_t(i)]) <= 0) --h;
