@@ -241,8 +241,8 @@ void Visibility::BuildOccluders(const std::vector<Group>& groups) {
   for (auto& axis : planes_)
     std::sort(axis.begin(), axis.end(),
               [](const Plane& a, const Plane& b) { return ByCoord(a, b.Coord()); });
-  BuildCells();
   IndexFacePanels(groups);
+  BuildCells();
 }
 
 void Visibility::BuildMobilePlanes(const std::vector<Group>& groups, std::vector<Plane>& out) {
@@ -635,7 +635,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
         box.hi[a] = node.box.hi[a] + pos[a];
       }
       if (!InFrustum(box, view)) continue;
-      const CellVerdict cells = CellsSee(box, view, node.left < 0, mobile_[g] ? nullptr : &node);
+      const CellVerdict cells = CellsSee(box, view, node.left < 0);
       if (cells == CellVerdict::Hidden) continue;
       if (eyeCell_ && HiddenFromEyeCell(box, node.left < 0)) continue;
       double d2 = 0, size2 = 0;

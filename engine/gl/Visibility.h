@@ -17,7 +17,8 @@
 // facades and walls with door openings all work this way without knowing what they are: the
 // openings are simply the parts of a plane that no panel covers.
 //
-// Where the eye stands between planes on every side, the cells between consecutive planes are
+// Where the eye stands between planes on every side, the cells between them (layers between
+// the planes across Y, cut by the planes across X and Z that hold a panel in the layer) are
 // walked outwards from the eye's, each with the cone of sight lines that can reach it through
 // the openings passed; the panels on a reached cell's faces that its cone meets are the ones
 // that may show. That hides what the planes one at a time cannot: a room seen through two
@@ -56,10 +57,6 @@ class Visibility {
     int left = -1, right = -1;            // children, or -1 for a leaf
     int panel = -1;
     int first = 0, count = 0;             // the subtree's panels: order[first, first + count)
-    // The cells the (shrunk) box lies in, found once for the cells of `cellsFor`; a first x
-    // of -1 when they are too many or none.
-    mutable std::array<std::int16_t, 6> cells{};
-    mutable std::uint32_t cellsFor = 0;
   };
   struct Bvh {
     std::vector<Node> nodes;  // root first
@@ -132,17 +129,31 @@ class Visibility {
   // openings reaches it.
   bool HiddenFromEyeCell(const Box& box, bool onePanel) const;
 
-  // The cells between consecutive planes, and the sight lines that reach them this frame.
+  // The cells between the planes, and the sight lines that reach them this frame.
   enum class CellVerdict { Unknown, Hidden, Seen };
+  // A layer between consecutive planes across Y, and the planes across X and Z that hold a
+  // panel within it: its cuts, with the outermost planes always among them.
+  struct Layer {
+    std::vector<double> xs, zs;
+    std::vector<int> xPlanes, zPlanes;  // the planes they are, in planes_
+    std::size_t first = 0;              // its first cell
+  };
+  struct CellAt {
+    int layer, ix, iz;
+  };
   void BuildCells();
-  std::size_t CellIndex(const std::array<long, 3>& i) const;
+  std::size_t CellIndex(const CellAt& c) const;
+  Box CellBox(const CellAt& c) const;
+  // Hands the cell the sight lines of `cone`: its first, or merged with what it has.
+  void ReachCell(const CellAt& c, const DirectionCone& cone);
   // False when the eye lies in no one cell: outside the planes, or on one.
   bool TraceCells(const ViewSetup& view);
+  // The cells of layer `l` from those it has been handed, on from the eye's layer `le`.
+  void TraceLayer(const ViewSetup& view, int l, int le);
+  // Keeps the sight lines within the view's four sides.
+  void ClipToView(const ViewSetup& view, DirectionCone& cone) const;
   // Whether any sight line reaches the box, from the cells it lies in.
-  // `node`: where the box's cells are kept, for a group that stays where it was built.
-  CellVerdict CellsSee(const Box& box, const ViewSetup& view, bool onePanel,
-                       const Node* node) const;
-  std::uint32_t cellsBuilt_ = 0;  // counts the times the cells were made
+  CellVerdict CellsSee(const Box& box, const ViewSetup& view, bool onePanel) const;
   // The still groups' panels, by the plane they lie in, for reading them off the faces of the
   // cells reached.
   struct FacePanel {
@@ -165,16 +176,14 @@ class Visibility {
   bool facePanelsWhole_ = false;  // every still panel lies in a plane
   std::vector<std::vector<std::uint32_t>> panelDone_;  // the frame that decided each panel
 
-  std::array<std::size_t, 3> cellCount_{};
+  std::vector<Layer> layers_;
   std::vector<std::uint32_t> cellStamp_;  // the frame that reached each cell
   std::vector<int> cellCone_;             // and its cone in cones_
   std::uint32_t stamp_ = 0;
   std::vector<DirectionCone> cones_;
-  std::vector<std::array<long, 3>> cellQueue_;
-  // Per column of cells (x, z): the lowest and highest cell reached this frame.
-  std::vector<std::uint32_t> columnStamp_;
-  std::vector<std::array<long, 2>> columnReach_;
-  std::array<long, 3> eyeCellIndex_{};
+  std::vector<std::vector<CellAt>> seeds_;    // per layer, cells reached and not yet walked
+  std::vector<std::vector<CellAt>> buckets_;  // scratch: a layer's cells by steps
+  std::vector<CellAt> visited_;               // this frame's cells, as walked
   bool cellsOn_ = false;
 
   std::vector<Bvh> bvhs_;

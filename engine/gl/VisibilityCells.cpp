@@ -1,13 +1,16 @@
 // The cells between the occluder planes, and the sight lines that reach each of them.
 //
-// Consecutive planes along each axis cut space into boxes, the cells; no panel lies inside
-// one, only on their faces. A sight line from the eye runs through a chain of cells, passing
-// from one to the next through the uncovered part of the face between them, until it meets a
-// panel on a face. Walking the cells outwards from the eye's own, each keeps the cone of the
-// sight lines that can reach it: the cone it came through, cut down to each opening it
-// passes. A box none of whose cells' cones reach it is hidden.
+// The planes across Y cut space into layers. Within a layer, the planes across X and Z that
+// hold a panel there cut it into cells; the others are open all through the layer, so they
+// cut nothing. No panel lies inside a cell, only on its faces. A sight line from the eye runs
+// through a chain of cells, passing from one to the next through the uncovered part of the
+// face between them, until it meets a panel on a face. Walking the cells outwards from the
+// eye's own, each keeps the cone of the sight lines that can reach it: the cone it came
+// through, cut down to each opening it passes. A panel on a face that no reached cell's cone
+// meets is hidden.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/gl/Visibility.h"
 
@@ -17,203 +20,271 @@ constexpr int kV[3] = {2, 2, 1};
 constexpr double kBeside = 1e-6;
 // A box over more cells than this is not worth looking up: its children are.
 constexpr long kMostCellsABox = 512;
-constexpr std::size_t kMostCellsAnAxis = 30000;  // the nodes keep their cells in 16 bits
 constexpr std::size_t kMostCells = std::size_t(1) << 22;
 // As the shadows' boxes are shrunk: a panel that only touches a face's edge is not on it.
 constexpr double kShrinkCells = 1e-5;
+
+// The cell of `cuts` (coordinates, ascending) holding x: cuts[i] <= x < cuts[i + 1]; -1 or
+// cuts.size() - 1 outside them.
+long CellOf(const std::vector<double>& cuts, double x) {
+  return long(std::upper_bound(cuts.begin(), cuts.end(), x) - cuts.begin()) - 1;
+}
 }  // namespace
 
 void Visibility::BuildCells() {
-  std::size_t total = 1;
-  for (std::size_t a = 0; a < 3; ++a) {
-    cellCount_[a] = planes_[a].size() < 2 ? 0 : planes_[a].size() - 1;
-    // Past these, the cells would cost more memory than they save time: none are made.
-    if (cellCount_[a] > kMostCellsAnAxis) total = 0;
-    total *= cellCount_[a];
+  layers_.clear();
+  cellStamp_.clear();
+  cellCone_.clear();
+  stamp_ = 0;
+  const auto& ys = planes_[1];
+  if (ys.size() < 2 || planes_[0].size() < 2 || planes_[2].size() < 2) return;
+  // A plane across X or Z cuts a layer when one of its panels reaches into it.
+  auto reaches = [&](int axis, std::size_t plane, double y0, double y1) {
+    for (const FacePanel& p : facePanels_[std::size_t(axis)][plane].panels) {
+      const double lo = axis == 0 ? p.u0 : p.v0, hi = axis == 0 ? p.u1 : p.v1;  // Y
+      if (lo < y1 && hi > y0) return true;
+    }
+    return false;
+  };
+  std::size_t total = 0;
+  layers_.resize(ys.size() - 1);
+  for (std::size_t l = 0; l + 1 < ys.size(); ++l) {
+    Layer& layer = layers_[l];
+    const double y0 = ys[l].Coord(), y1 = ys[l + 1].Coord();
+    for (int axis : {0, 2}) {
+      const auto& planes = planes_[std::size_t(axis)];
+      std::vector<double>& cuts = axis == 0 ? layer.xs : layer.zs;
+      std::vector<int>& index = axis == 0 ? layer.xPlanes : layer.zPlanes;
+      for (std::size_t i = 0; i < planes.size(); ++i)
+        if (i == 0 || i + 1 == planes.size() || reaches(axis, i, y0, y1)) {
+          cuts.push_back(planes[i].Coord());
+          index.push_back(int(i));
+        }
+    }
+    layer.first = total;
+    total += (layer.xs.size() - 1) * (layer.zs.size() - 1);
   }
-  if (total > kMostCells) total = 0;
+  if (total > kMostCells) {
+    layers_.clear();  // past this, the cells would cost more memory than they save time
+    return;
+  }
   cellStamp_.assign(total, 0);
   cellCone_.assign(total, -1);
-  columnStamp_.assign(cellCount_[0] * cellCount_[2], 0);
-  ++cellsBuilt_;
-  columnReach_.assign(cellCount_[0] * cellCount_[2], {0, 0});
-  stamp_ = 0;
+  seeds_.assign(layers_.size(), {});
 }
 
-std::size_t Visibility::CellIndex(const std::array<long, 3>& i) const {
-  return (std::size_t(i[0]) * cellCount_[1] + std::size_t(i[1])) * cellCount_[2] +
-         std::size_t(i[2]);
+std::size_t Visibility::CellIndex(const CellAt& c) const {
+  const Layer& layer = layers_[std::size_t(c.layer)];
+  return layer.first + std::size_t(c.ix) * (layer.zs.size() - 1) + std::size_t(c.iz);
+}
+
+Visibility::Box Visibility::CellBox(const CellAt& c) const {
+  const Layer& layer = layers_[std::size_t(c.layer)];
+  Box box;
+  box.lo = {layer.xs[std::size_t(c.ix)], planes_[1][std::size_t(c.layer)].Coord(),
+            layer.zs[std::size_t(c.iz)]};
+  box.hi = {layer.xs[std::size_t(c.ix) + 1], planes_[1][std::size_t(c.layer) + 1].Coord(),
+            layer.zs[std::size_t(c.iz) + 1]};
+  return box;
+}
+
+void Visibility::ReachCell(const CellAt& c, const DirectionCone& cone) {
+  const std::size_t n = CellIndex(c);
+  if (cellStamp_[n] != stamp_) {
+    cellStamp_[n] = stamp_;
+    cellCone_[n] = int(cones_.size());
+    cones_.push_back(cone);
+    seeds_[std::size_t(c.layer)].push_back(c);
+  } else {
+    cones_[std::size_t(cellCone_[n])].Merge(cone);
+  }
 }
 
 bool Visibility::TraceCells(const ViewSetup& view) {
   cellsOn_ = false;
+  visited_.clear();
+  if (layers_.empty()) return false;
   const auto& eye = view.eye;
-  if (cellStamp_.empty()) return false;
-  for (std::size_t a = 0; a < 3; ++a) {
-    const auto& planes = planes_[a];
-    const auto above = std::lower_bound(planes.begin(), planes.end(), eye[a], ByCoord);
-    if (above == planes.begin() || above == planes.end()) return false;  // outside them all
-    if (above->Coord() - eye[a] < kBeside || eye[a] - std::prev(above)->Coord() < kBeside)
-      return false;  // on a plane: no one cell holds the eye
-    eyeCellIndex_[a] = long(std::prev(above) - planes.begin());
-  }
+  const auto& ys = planes_[1];
+  const long le = long(std::lower_bound(ys.begin(), ys.end(), eye[1], ByCoord) - ys.begin()) - 1;
+  if (le < 0 || le + 1 >= long(ys.size())) return false;  // above or below them all
+  if (eye[1] - ys[std::size_t(le)].Coord() < kBeside ||
+      ys[std::size_t(le) + 1].Coord() - eye[1] < kBeside)
+    return false;  // on a plane: no one cell holds the eye
+  const Layer& eyeLayer = layers_[std::size_t(le)];
+  const long ex = CellOf(eyeLayer.xs, eye[0]), ez = CellOf(eyeLayer.zs, eye[2]);
+  if (ex < 0 || ex + 1 >= long(eyeLayer.xs.size()) || ez < 0 || ez + 1 >= long(eyeLayer.zs.size()))
+    return false;  // outside the tower
+  if (eye[0] - eyeLayer.xs[std::size_t(ex)] < kBeside ||
+      eyeLayer.xs[std::size_t(ex) + 1] - eye[0] < kBeside ||
+      eye[2] - eyeLayer.zs[std::size_t(ez)] < kBeside ||
+      eyeLayer.zs[std::size_t(ez) + 1] - eye[2] < kBeside)
+    return false;
   if (++stamp_ == 0) {
     std::fill(cellStamp_.begin(), cellStamp_.end(), 0);
-    std::fill(columnStamp_.begin(), columnStamp_.end(), 0);
     for (auto& done : panelDone_) std::fill(done.begin(), done.end(), 0);
     stamp_ = 1;
   }
   cones_.clear();
-  cellQueue_.clear();
-  const std::size_t start = CellIndex(eyeCellIndex_);
-  cellStamp_[start] = stamp_;
-  cellCone_[start] = 0;
-  cones_.push_back(DirectionCone::All());
-  cellQueue_.push_back(eyeCellIndex_);
-  // Closer than this to the eye, the near plane may cut a face open.
-  const double clearance = view.nearDistance * view.cornerFactor * 1.01 + 1e-3;
-  // Each step leads one cell further from the eye's, so the queue meets every cell after all
-  // those that lead into it: its cone is whole when its turn comes.
-  for (std::size_t q = 0; q < cellQueue_.size(); ++q) {
-    const std::array<long, 3> at = cellQueue_[q];
-    const DirectionCone cone = cones_[std::size_t(cellCone_[CellIndex(at)])];
-    const std::size_t column = std::size_t(at[0]) * cellCount_[2] + std::size_t(at[2]);
-    if (columnStamp_[column] != stamp_) {
-      columnStamp_[column] = stamp_;
-      columnReach_[column] = {at[1], at[1]};
-    } else {
-      columnReach_[column] = {std::min(columnReach_[column][0], at[1]),
-                              std::max(columnReach_[column][1], at[1])};
-    }
-    Box cell;
-    for (std::size_t a = 0; a < 3; ++a) {
-      cell.lo[a] = planes_[a][std::size_t(at[a])].Coord();
-      cell.hi[a] = planes_[a][std::size_t(at[a]) + 1].Coord();
-    }
-    for (int b = 0; b < 3; ++b) {
-      const std::size_t bi = std::size_t(b);
-      for (int step = -1; step <= 1; step += 2) {
-        // Past the eye's own slab, sight lines only move away from it.
-        const long fromEye = at[bi] - eyeCellIndex_[bi];
-        if (fromEye != 0 && (fromEye > 0) != (step > 0)) continue;
-        std::array<long, 3> next = at;
-        next[bi] += step;
-        if (next[bi] < 0 || next[bi] >= long(cellCount_[bi])) continue;  // out of the tower
-        const Plane& plane = planes_[bi][std::size_t(step > 0 ? at[bi] + 1 : at[bi])];
-        const double c = plane.Coord();
-        const std::size_t u = std::size_t(kU[b]), v = std::size_t(kV[b]);
-        const std::array<double, 4> face = {cell.lo[u], cell.hi[u], cell.lo[v], cell.hi[v]};
-        double d2 = (c - eye[bi]) * (c - eye[bi]);
-        for (const std::size_t k : {u, v}) {
-          const double lo = k == u ? face[0] : face[2], hi = k == u ? face[1] : face[3];
-          const double d = eye[k] < lo ? lo - eye[k] : (eye[k] > hi ? eye[k] - hi : 0.0);
-          d2 += d * d;
-        }
-        if (d2 < clearance * clearance)
-          openings_.assign(1, face);
-        else
-          plane.OpeningsIn(face[0], face[1], face[2], face[3], openings_);
-        for (const auto& open : openings_) {
-          DirectionCone through = cone;
-          const bool first = through.IsAll();
-          through.ClipThrough(eye, b, c, open);
-          if (first)
-            for (std::size_t f = 0; f < 4 && !through.Empty(); ++f) {
-              const auto& p = view.frustum[f];
-              // The four sides pass through the eye; test it, rather than rely on it.
-              const double atEye = p[0] * eye[0] + p[1] * eye[1] + p[2] * eye[2] + p[3];
-              const double scale = std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]);
-              if (std::abs(atEye) <= 1e-9 * scale * (1 + std::abs(eye[0]) + std::abs(eye[1]) +
-                                                      std::abs(eye[2])))
-                through.Clip({p[0], p[1], p[2]});
-            }
-          if (through.Empty()) continue;
-          const std::size_t n = CellIndex(next);
-          if (cellStamp_[n] != stamp_) {
-            cellStamp_[n] = stamp_;
-            cellCone_[n] = int(cones_.size());
-            cones_.push_back(through);
-            cellQueue_.push_back(next);
-          } else {
-            cones_[std::size_t(cellCone_[n])].Merge(through);
-          }
-        }
-      }
-    }
-  }
+  for (auto& s : seeds_) s.clear();
+  ReachCell({int(le), int(ex), int(ez)}, DirectionCone::All());
+  // Sight lines only move away from the eye along each axis: upwards past its layer, a layer
+  // is reached only from the one below and from within, so once that one is done its cells
+  // have all they will get from there. Within a layer the same holds cell by cell, in the
+  // order of their steps from the eye's column.
+  for (long l = le; l < long(layers_.size()); ++l) TraceLayer(view, int(l), int(le));
+  for (long l = le - 1; l >= 0; --l) TraceLayer(view, int(l), int(le));
   cellsOn_ = true;
   return true;
 }
 
+void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
+  auto& seeds = seeds_[std::size_t(l)];
+  if (seeds.empty()) return;
+  const auto& eye = view.eye;
+  const Layer& layer = layers_[std::size_t(l)];
+  const long ex = CellOf(layer.xs, eye[0]), ez = CellOf(layer.zs, eye[2]);
+  auto steps = [&](const CellAt& c) { return std::abs(c.ix - ex) + std::abs(c.iz - ez); };
+  // Closer than this to the eye, the near plane may cut a face open.
+  const double clearance = view.nearDistance * view.cornerFactor * 1.01 + 1e-3;
+  // By steps from the eye's column: each cell after all those that lead into it, as every
+  // step leads one further.
+  auto& buckets = buckets_;
+  const std::size_t most = layer.xs.size() + layer.zs.size();
+  if (buckets.size() < most) buckets.resize(most);
+  for (std::size_t d = 0; d < most; ++d) buckets[d].clear();
+  auto sow = [&] {
+    for (const CellAt& c : seeds) buckets[std::size_t(steps(c))].push_back(c);
+    seeds.clear();
+  };
+  sow();
+  for (std::size_t d = 0; d < most; ++d)
+    for (std::size_t k = 0; k < buckets[d].size(); ++k) {
+      const CellAt at = buckets[d][k];
+      visited_.push_back(at);
+      const DirectionCone cone = cones_[std::size_t(cellCone_[CellIndex(at)])];
+      const Box cell = CellBox(at);
+      auto pass = [&](int axis, double c, const std::array<double, 4>& face, auto&& into) {
+        const Plane* plane = PlaneAt(axis, c);
+        double d2 = (c - eye[std::size_t(axis)]) * (c - eye[std::size_t(axis)]);
+        const std::size_t u = std::size_t(kU[axis]), v = std::size_t(kV[axis]);
+        for (int side = 0; side < 2; ++side) {
+          const double lo = face[std::size_t(2 * side)], hi = face[std::size_t(2 * side + 1)];
+          const double e = eye[side == 0 ? u : v];
+          const double gap = e < lo ? lo - e : (e > hi ? e - hi : 0.0);
+          d2 += gap * gap;
+        }
+        if (!plane || d2 < clearance * clearance)
+          openings_.assign(1, face);
+        else
+          plane->OpeningsIn(face[0], face[1], face[2], face[3], openings_);
+        for (const auto& open : openings_) {
+          DirectionCone through = cone;
+          const bool first = through.IsAll();
+          through.ClipThrough(eye, axis, c, open);
+          if (first) ClipToView(view, through);
+          if (!through.Empty()) into(open, through);
+        }
+      };
+      // Across X and Z, to the next cell of the layer.
+      for (int axis : {0, 2}) {
+        const long i = axis == 0 ? at.ix : at.iz, e = axis == 0 ? ex : ez;
+        const std::vector<double>& cuts = axis == 0 ? layer.xs : layer.zs;
+        for (int step = -1; step <= 1; step += 2) {
+          if (i != e && (i > e) != (step > 0)) continue;
+          const long j = i + step;
+          if (j < 0 || j + 1 >= long(cuts.size())) continue;  // out of the tower
+          const double c = cuts[std::size_t(step > 0 ? i + 1 : i)];
+          const std::array<double, 4> face =
+              axis == 0 ? std::array<double, 4>{cell.lo[1], cell.hi[1], cell.lo[2], cell.hi[2]}
+                        : std::array<double, 4>{cell.lo[0], cell.hi[0], cell.lo[1], cell.hi[1]};
+          CellAt to = at;
+          (axis == 0 ? to.ix : to.iz) = int(j);
+          pass(axis, c, face, [&](const std::array<double, 4>&, const DirectionCone& through) {
+            ReachCell(to, through);
+          });
+        }
+      }
+      // Across Y, into the cells of the next layer that each opening lies over.
+      for (int step = -1; step <= 1; step += 2) {
+        if (l != le && (l > le) != (step > 0)) continue;
+        const long m = l + step;
+        if (m < 0 || m >= long(layers_.size())) continue;
+        const double c = step > 0 ? cell.hi[1] : cell.lo[1];
+        const Layer& next = layers_[std::size_t(m)];
+        pass(1, c, {cell.lo[0], cell.hi[0], cell.lo[2], cell.hi[2]},
+             [&](const std::array<double, 4>& open, const DirectionCone& through) {
+               const long x0 = std::max(CellOf(next.xs, open[0]), 0l);
+               const long z0 = std::max(CellOf(next.zs, open[2]), 0l);
+               for (long ix = x0; ix + 1 < long(next.xs.size()) && next.xs[std::size_t(ix)] < open[1]; ++ix)
+                 for (long iz = z0; iz + 1 < long(next.zs.size()) && next.zs[std::size_t(iz)] < open[3]; ++iz) {
+                   const std::array<double, 4> part = {
+                       std::max(open[0], next.xs[std::size_t(ix)]),
+                       std::min(open[1], next.xs[std::size_t(ix) + 1]),
+                       std::max(open[2], next.zs[std::size_t(iz)]),
+                       std::min(open[3], next.zs[std::size_t(iz) + 1])};
+                   if (part[0] >= part[1] || part[2] >= part[3]) continue;
+                   DirectionCone piece = through;
+                   piece.ClipThrough(eye, 1, c, part);
+                   if (!piece.Empty()) ReachCell({int(m), int(ix), int(iz)}, piece);
+                 }
+             });
+      }
+      sow();
+    }
+}
+
+void Visibility::ClipToView(const ViewSetup& view, DirectionCone& cone) const {
+  const auto& eye = view.eye;
+  for (std::size_t f = 0; f < 4 && !cone.Empty(); ++f) {
+    const auto& p = view.frustum[f];
+    // The four sides pass through the eye; test it, rather than rely on it.
+    const double atEye = p[0] * eye[0] + p[1] * eye[1] + p[2] * eye[2] + p[3];
+    const double scale = std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]);
+    if (std::abs(atEye) <= 1e-9 * scale * (1 + std::abs(eye[0]) + std::abs(eye[1]) + std::abs(eye[2])))
+      cone.Clip({p[0], p[1], p[2]});
+  }
+}
+
 Visibility::CellVerdict Visibility::CellsSee(const Box& whole, const ViewSetup& view,
-                                             bool onePanel, const Node* node) const {
+                                             bool onePanel) const {
   if (!cellsOn_) return CellVerdict::Unknown;
   // A single panel is shrunk by a hair, as for the shadows: one that only touches an opening's
   // edge, a floor running up to a door, is not seen through it.
   const Box box = onePanel ? Shrunk(whole) : whole;
-  std::array<long, 3> first{}, last{};
-  if (node && node->cellsFor == cellsBuilt_) {
-    if (node->cells[0] < 0) return CellVerdict::Unknown;
-    for (std::size_t a = 0; a < 3; ++a) {
-      first[a] = node->cells[a];
-      last[a] = node->cells[a + 3];
-    }
-  } else {
-    long count = 1;
-    bool known = true;
-    for (std::size_t a = 0; a < 3 && known; ++a) {
-      const auto& planes = planes_[a];
-      // The cells whose closed extent meets the box's, widened by a hair.
-      const double lo = box.lo[a] - kBeside, hi = box.hi[a] + kBeside;
-      first[a] =
-          long(std::lower_bound(planes.begin(), planes.end(), lo, ByCoord) - planes.begin()) - 1;
-      last[a] = long(std::upper_bound(planes.begin(), planes.end(), hi,
-                                      [](double x, const Plane& p) { return x < p.Coord(); }) -
-                     planes.begin()) -
-                1;
-      first[a] = std::max(first[a], 0l);
-      last[a] = std::min(last[a], long(cellCount_[a]) - 1);
-      count *= last[a] - first[a] + 1;
-      known = last[a] >= first[a] && count <= kMostCellsABox;
-    }
-    if (node) {
-      node->cellsFor = cellsBuilt_;
-      for (std::size_t a = 0; a < 3; ++a) {
-        node->cells[a] = std::int16_t(known ? first[a] : -1);
-        node->cells[a + 3] = std::int16_t(known ? last[a] : -1);
-      }
-    }
-    if (!known) return CellVerdict::Unknown;
-  }
-  std::array<long, 3> at{};
-  for (at[0] = first[0]; at[0] <= last[0]; ++at[0])
-    for (at[2] = first[2]; at[2] <= last[2]; ++at[2]) {
-      const std::size_t column = std::size_t(at[0]) * cellCount_[2] + std::size_t(at[2]);
-      if (columnStamp_[column] != stamp_) continue;
-      const long y0 = std::max(first[1], columnReach_[column][0]);
-      const long y1 = std::min(last[1], columnReach_[column][1]);
-      for (at[1] = y0; at[1] <= y1; ++at[1]) {
+  const auto& ys = planes_[1];
+  const long l0 = std::max(
+      long(std::lower_bound(ys.begin(), ys.end(), box.lo[1] - kBeside, ByCoord) - ys.begin()) - 1, 0l);
+  long count = 0;
+  for (long l = l0; l + 1 < long(ys.size()) && ys[std::size_t(l)].Coord() <= box.hi[1] + kBeside; ++l) {
+    const Layer& layer = layers_[std::size_t(l)];
+    const long x0 = std::max(CellOf(layer.xs, box.lo[0] - kBeside), 0l);
+    const long z0 = std::max(CellOf(layer.zs, box.lo[2] - kBeside), 0l);
+    for (long ix = x0; ix + 1 < long(layer.xs.size()) && layer.xs[std::size_t(ix)] <= box.hi[0] + kBeside; ++ix)
+      for (long iz = z0; iz + 1 < long(layer.zs.size()) && layer.zs[std::size_t(iz)] <= box.hi[2] + kBeside; ++iz) {
+        if (++count > kMostCellsABox) return CellVerdict::Unknown;
+        const CellAt at{int(l), int(ix), int(iz)};
         const std::size_t n = CellIndex(at);
         if (cellStamp_[n] != stamp_) continue;
         const DirectionCone& cone = cones_[std::size_t(cellCone_[n])];
         if (cone.IsAll()) return CellVerdict::Seen;
         // The part of the box in this cell; one that only meets it along an edge has nothing
         // on its faces.
+        const Box cell = CellBox(at);
         std::array<double, 3> lo{}, hi{};
         int flat = 0;
         for (std::size_t a = 0; a < 3; ++a) {
-          lo[a] = std::max(box.lo[a], planes_[a][std::size_t(at[a])].Coord());
-          hi[a] = std::min(box.hi[a], planes_[a][std::size_t(at[a]) + 1].Coord());
+          lo[a] = std::max(box.lo[a], cell.lo[a]);
+          hi[a] = std::min(box.hi[a], cell.hi[a]);
           if (hi[a] < lo[a]) hi[a] = lo[a];  // within the hair the cells were found with
           if (hi[a] == lo[a]) ++flat;
         }
         if (flat >= 2) continue;
         if (!cone.Misses(view.eye, lo, hi)) return CellVerdict::Seen;
       }
-    }
+  }
   return CellVerdict::Hidden;
 }
-
 void Visibility::IndexFacePanels(const std::vector<Group>& groups) {
   for (std::size_t a = 0; a < 3; ++a) {
     facePanels_[a].assign(planes_[a].size(), {});
@@ -262,17 +333,19 @@ void Visibility::IndexFacePanels(const std::vector<Group>& groups) {
 
 void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) {
   const auto& eye = view.eye;
-  for (const std::array<long, 3>& at : cellQueue_) {
+  for (const CellAt& at : visited_) {
     const DirectionCone& cone = cones_[std::size_t(cellCone_[CellIndex(at)])];
-    Box cell;
-    for (std::size_t a = 0; a < 3; ++a) {
-      cell.lo[a] = planes_[a][std::size_t(at[a])].Coord();
-      cell.hi[a] = planes_[a][std::size_t(at[a]) + 1].Coord();
-    }
+    const Box cell = CellBox(at);
+    const Layer& layer = layers_[std::size_t(at.layer)];
+    // The planes of the cell's faces, low and high, along each axis.
+    const std::size_t planeOf[3][2] = {
+        {std::size_t(layer.xPlanes[std::size_t(at.ix)]), std::size_t(layer.xPlanes[std::size_t(at.ix) + 1])},
+        {std::size_t(at.layer), std::size_t(at.layer) + 1},
+        {std::size_t(layer.zPlanes[std::size_t(at.iz)]), std::size_t(layer.zPlanes[std::size_t(at.iz) + 1])}};
     for (int a = 0; a < 3; ++a)
       for (int end = 0; end < 2; ++end) {
         const std::size_t ai = std::size_t(a), u = std::size_t(kU[a]), v = std::size_t(kV[a]);
-        const PlanePanels& list = facePanels_[ai][std::size_t(at[ai]) + std::size_t(end)];
+        const PlanePanels& list = facePanels_[ai][planeOf[ai][end]];
         if (list.panels.empty()) continue;
         const double c = end == 0 ? cell.lo[ai] : cell.hi[ai];
         // Those whose range along the sorted coordinate meets the face's: starting below its
