@@ -609,6 +609,30 @@ bool Visibility::InFrustum(const Box& box, const ViewSetup& view) const {
   return true;
 }
 
+bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view) {
+  // The rasteriser makes a fragment only where a pixel's centre lies inside a triangle: a box
+  // whose picture on the screen holds no pixel centre between its bounds draws nothing.
+  const auto& m = view.viewProj;
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (int c = 0; c < 8; ++c) {
+    const double x = c & 1 ? box.hi[0] : box.lo[0], y = c & 2 ? box.hi[1] : box.lo[1];
+    const double z = c & 4 ? box.hi[2] : box.lo[2];
+    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+    if (!(w >= view.nearDistance)) return true;  // cut by the near plane: no telling
+    const double sx = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5 + 0.5) * view.width;
+    const double sy = ((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5 + 0.5) * view.height;
+    x0 = std::min(x0, sx);
+    x1 = std::max(x1, sx);
+    y0 = std::min(y0, sy);
+    y1 = std::max(y1, sy);
+  }
+  // Widened by far more than the rasteriser's snapping of vertices and the rounding of single
+  // precision.
+  constexpr double kMargin = 0.01;
+  return std::ceil(x0 - 0.5 - kMargin) <= std::floor(x1 - 0.5 + kMargin) &&
+         std::ceil(y0 - 0.5 - kMargin) <= std::floor(y1 - 0.5 + kMargin);
+}
+
 void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups,
                          std::vector<Hit>& out) {
   out.clear();
@@ -647,14 +671,15 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
       }
       if (!cellsOn_ && node.left >= 0 &&
           size2 < kSmallAngle * kSmallAngle * d2) {
-        for (int k = node.first; k < node.first + node.count; ++k)
-          out.push_back({int(g), bvh.order[std::size_t(k)], d2});
+        if (MayCoverAPixel(box, view))
+          for (int k = node.first; k < node.first + node.count; ++k)
+            out.push_back({int(g), bvh.order[std::size_t(k)], d2});
         continue;
       }
       if (Hidden(box, node.flatLo, node.flatHi, view, node.left < 0, cells == CellVerdict::Unknown))
         continue;
       if (node.left < 0) {
-        out.push_back({int(g), node.panel, d2});
+        if (MayCoverAPixel(box, view)) out.push_back({int(g), node.panel, d2});
       } else {
         stack_.push_back(node.right);
         stack_.push_back(node.left);

@@ -172,6 +172,8 @@ class Visibility {
   // The still groups' panels that may show, read off the cells' faces, into `out`.
   void CollectFromCells(const ViewSetup& view, std::vector<Hit>& out);
   bool InFrustum(const Box& box, const ViewSetup& view) const;
+  // False when the box's picture holds no pixel centre, so that drawing it makes no fragment.
+  static bool MayCoverAPixel(const Box& box, const ViewSetup& view);
   std::array<std::vector<PlanePanels>, 3> facePanels_;
   bool facePanelsWhole_ = false;  // every still panel lies in a plane
   std::vector<std::vector<std::uint32_t>> panelDone_;  // the frame that decided each panel

@@ -387,7 +387,7 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
                                                    : (eye[k] > fp.box.hi[k] ? eye[k] - fp.box.hi[k] : 0.0);
             d2 += d * d;
           }
-          out.push_back({fp.group, fp.panel, d2});
+          if (MayCoverAPixel(fp.box, view)) out.push_back({fp.group, fp.panel, d2});
         }
       }
   }

@@ -190,3 +190,18 @@ TEST(Visibility, PanelsThatJustTouchAnOccludersEdgeAreHidden) {
 }
 
 }  // namespace
+
+// A panel whose picture holds no pixel centre makes no fragment, so it is not drawn; moved by
+// half a pixel onto a centre, it is. 200 x 200 pixels over 90 degrees: at 1000 ahead a unit
+// is a tenth of a pixel, and the view's axis falls between the centres 99.5 and 100.5.
+TEST(Visibility, PanelBetweenPixelCentresIsLeftOut) {
+  std::vector<PanelRecord> none, targets;
+  const std::vector<Visibility::Group> groups = {{&none, {0, 0, 0}}, {&targets, {0, 0, 0}}};
+  targets = {Wall(-0.2f, -1000, 0.2f, -1000, -0.2f, 0.4f)};
+  EXPECT_EQ(Found(groups, {0, 0, 0}, {0, 0, -1}), 0);
+  targets = {Wall(4.8f, -1000, 5.2f, -1000, 4.8f, 0.4f)};
+  EXPECT_EQ(Found(groups, {0, 0, 0}, {0, 0, -1}), 1);
+  // Crossing the near plane, its picture cannot be told: it is drawn.
+  targets = {Floor(-0.05f, -2, 0.05f, 0.5f, -0.3f)};
+  EXPECT_EQ(Found(groups, {0, 0, 0}, {0, 0, -1}), 1);
+}
