@@ -31,8 +31,9 @@ bool CellRange(const std::vector<double>& cuts, double lo, double hi, long& c0, 
 }
 // How many occluder planes next to the eye, and next to the box, each box is tried against.
 constexpr int kPlanesEachEnd = 2;
-// A box that spans less than this (its diagonal over its distance) is taken whole once it is
-// in view: what it could hide is too small on the screen to be worth the tests.
+// Where the cells are not walked, a box that spans less than this (its diagonal over its
+// distance) is taken whole once it is in view: what it could hide is too small on the screen
+// to be worth the tests.
 constexpr double kSmallAngle = 0.12;
 }  // namespace
 

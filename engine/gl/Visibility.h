@@ -195,7 +195,8 @@ class Visibility {
   std::vector<Plane> mobilePlanes_;           // this frame's, of the moving groups
   Box mobileBox_;                             // and the bounds of their panels
   std::vector<int> stack_;
-  mutable std::vector<std::array<double, 4>> openings_, doors_;  // scratch of HiddenPastOpening
+  // Scratch of HiddenPastOpening, BuildEyeCell and the cells' walk.
+  mutable std::vector<std::array<double, 4>> openings_, doors_;
   bool eyeCell_ = false;  // this frame's cell round the eye, when there is one
   Box cell_;
   std::vector<SightCone> cellOpenings_;  // the sight lines through each
