@@ -7,10 +7,7 @@ preset=${1:-release}
 bash tools/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
-# use_tls=0: the leak checker of this toolchain reads a dynamic TLS block that a dlopen'ed
-# image plugin leaves half set up, and dies at exit with "Tracer caught signal 11"; without
-# the TLS scan a pointer held only there would show as a leak, not hide one.
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0:use_tls=0"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
   ctest --preset "$preset" -j "$(nproc)" --timeout 600
