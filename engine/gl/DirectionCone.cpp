@@ -7,6 +7,17 @@ namespace {
 constexpr int kU[3] = {1, 0, 0};
 constexpr int kV[3] = {2, 2, 1};
 using P2 = std::array<double, 2>;
+// {u0, u1, v0, v1} round n > 0 points.
+std::array<double, 4> Bounds(const P2* points, int n) {
+  std::array<double, 4> b = {points[0][0], points[0][0], points[0][1], points[0][1]};
+  for (int i = 1; i < n; ++i) {
+    b[0] = std::min(b[0], points[i][0]);
+    b[1] = std::max(b[1], points[i][0]);
+    b[2] = std::min(b[2], points[i][1]);
+    b[3] = std::max(b[3], points[i][1]);
+  }
+  return b;
+}
 double CrossZ(const P2& o, const P2& a, const P2& b) {
   return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
 }
@@ -119,13 +130,7 @@ void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
 }
 
 void DirectionCone::ClipBox(double u0, double u1, double v0, double v1) {
-  double pu0 = points_[0][0], pu1 = pu0, pv0 = points_[0][1], pv1 = pv0;
-  for (int i = 1; i < count_; ++i) {
-    pu0 = std::min(pu0, points_[std::size_t(i)][0]);
-    pu1 = std::max(pu1, points_[std::size_t(i)][0]);
-    pv0 = std::min(pv0, points_[std::size_t(i)][1]);
-    pv1 = std::max(pv1, points_[std::size_t(i)][1]);
-  }
+  const auto [pu0, pu1, pv0, pv1] = Bounds(points_.data(), count_);
   // Each side as a plane through the eye: d[u] >= u0 d[key] sign, and so on.
   Point n{};
   const std::size_t k = std::size_t(key_), u = std::size_t(kU[key_]), v = std::size_t(kV[key_]);
@@ -204,13 +209,7 @@ void DirectionCone::SetPoints(const std::array<double, 2>* points, int n, bool b
   }
   // Too many corners, or none that span an area: the bounding rectangle stands for them,
   // widened by a hair so that it has an inside.
-  double u0 = points[0][0], u1 = u0, v0 = points[0][1], v1 = v0;
-  for (int i = 1; i < n; ++i) {
-    u0 = std::min(u0, points[i][0]);
-    u1 = std::max(u1, points[i][0]);
-    v0 = std::min(v0, points[i][1]);
-    v1 = std::max(v1, points[i][1]);
-  }
+  const auto [u0, u1, v0, v1] = Bounds(points, n);
   const double pad = 1e-9 * (1 + std::abs(u0) + std::abs(u1) + std::abs(v0) + std::abs(v1));
   points_[0] = {u0 - pad, v0 - pad};
   points_[1] = {u1 + pad, v0 - pad};
@@ -232,20 +231,8 @@ bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) c
     const double along = (xk - eye[k]) * sign_;
     q[std::size_t(c)] = {(xu - eye[u]) / along, (xv - eye[v]) / along};
   }
-  double qu0 = q[0][0], qu1 = qu0, qv0 = q[0][1], qv1 = qv0;
-  for (const P2& p : q) {
-    qu0 = std::min(qu0, p[0]);
-    qu1 = std::max(qu1, p[0]);
-    qv0 = std::min(qv0, p[1]);
-    qv1 = std::max(qv1, p[1]);
-  }
-  double pu0 = points_[0][0], pu1 = pu0, pv0 = points_[0][1], pv1 = pv0;
-  for (int i = 1; i < count_; ++i) {
-    pu0 = std::min(pu0, points_[std::size_t(i)][0]);
-    pu1 = std::max(pu1, points_[std::size_t(i)][0]);
-    pv0 = std::min(pv0, points_[std::size_t(i)][1]);
-    pv1 = std::max(pv1, points_[std::size_t(i)][1]);
-  }
+  const auto [qu0, qu1, qv0, qv1] = Bounds(q.data(), 8);
+  const auto [pu0, pu1, pv0, pv1] = Bounds(points_.data(), count_);
   const double margin =
       1e-9 * (1 + std::max({std::abs(qu0), std::abs(qu1), std::abs(qv0), std::abs(qv1),
                             std::abs(pu0), std::abs(pu1), std::abs(pv0), std::abs(pv1)}));
