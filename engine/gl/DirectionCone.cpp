@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gl/PlaneAxes.h"
+
 namespace {
-constexpr int kU[3] = {1, 0, 0};
-constexpr int kV[3] = {2, 2, 1};
 using P2 = std::array<double, 2>;
 // {u0, u1, v0, v1} round n > 0 points.
 std::array<double, 4> Bounds(const P2* points, int n) {

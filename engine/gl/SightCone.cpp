@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gl/PlaneAxes.h"
+
 namespace {
 using Point = SightCone::Point;
-constexpr int kU[3] = {1, 0, 0};
-constexpr int kV[3] = {2, 2, 1};
 
 Point Cross(const Point& p, const Point& q) {
   return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};

@@ -5,21 +5,10 @@
 #include <map>
 
 #include "engine/gl/PanelGeometry.h"
+#include "engine/gl/PlaneAxes.h"
 #include "engine/gl/SightCone.h"
 
 namespace {
-// The two plane coordinates of a point, for a plane across `axis`.
-constexpr int kU[3] = {1, 0, 0};
-constexpr int kV[3] = {2, 2, 1};
-// A box is shrunk by this much on each side before its shadow is cast. Much of the tower
-// touches exactly: floors run up to walls, walls end where the next begins. Widening the
-// shadow instead, against rounding, would make every such box stick out past the plane's
-// opaque part by the widening and count as seen. A sliver this thin is far below a pixel at
-// any distance the view shows, and rounding in the shadow is smaller still.
-constexpr double kShrink = 1e-5;
-// A plane through the eye hides nothing; one this close to it is taken as through it.
-constexpr double kBeside = 1e-6;
-
 // The cells [c0, c1) between cuts from the one holding `lo` to the one holding `hi`; false
 // when the range reaches past the cuts.
 bool CellRange(const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {

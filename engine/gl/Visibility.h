@@ -167,6 +167,12 @@ class Visibility {
     int along = 0;                  // 0: u, 1: v
     std::vector<FacePanel> panels;  // by their low end along it
     double tallest = 0;             // the largest extent along it among them
+    double Low(const FacePanel& p) const { return along == 0 ? p.u0 : p.v0; }
+    double High(const FacePanel& p) const { return along == 0 ? p.u1 : p.v1; }
+    // Those that may reach into (lo, hi) along it: starting below hi, and not so far below lo
+    // that even the tallest of them would end short of it.
+    std::pair<std::vector<FacePanel>::const_iterator, std::vector<FacePanel>::const_iterator>
+    Along(double lo, double hi) const;
   };
   void IndexFacePanels(const std::vector<Group>& groups);
   // The still groups' panels that may show, read off the cells' faces, into `out`.

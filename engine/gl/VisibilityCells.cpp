@@ -10,19 +10,14 @@
 // meets is hidden.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "engine/gl/PlaneAxes.h"
 #include "engine/gl/Visibility.h"
 
 namespace {
-constexpr int kU[3] = {1, 0, 0};
-constexpr int kV[3] = {2, 2, 1};
-constexpr double kBeside = 1e-6;
 // A box over more cells than this is not worth looking up: its children are.
 constexpr long kMostCellsABox = 512;
 constexpr std::size_t kMostCells = std::size_t(1) << 22;
-// As the shadows' boxes are shrunk: a panel that only touches a face's edge is not on it.
-constexpr double kShrinkCells = 1e-5;
 
 // The cell of `cuts` (coordinates, ascending) holding x: cuts[i] <= x < cuts[i + 1]; -1 or
 // cuts.size() - 1 outside them.
@@ -38,13 +33,12 @@ void Visibility::BuildCells() {
   stamp_ = 0;
   const auto& ys = planes_[1];
   if (ys.size() < 2 || planes_[0].size() < 2 || planes_[2].size() < 2) return;
-  // A plane across X or Z cuts a layer when one of its panels reaches into it.
+  // A plane across X or Z cuts a layer when one of its panels reaches into it; both keep
+  // their panels sorted along Y.
   auto reaches = [&](int axis, std::size_t plane, double y0, double y1) {
-    for (const FacePanel& p : facePanels_[std::size_t(axis)][plane].panels) {
-      const double lo = axis == 0 ? p.u0 : p.v0, hi = axis == 0 ? p.u1 : p.v1;  // Y
-      if (lo < y1 && hi > y0) return true;
-    }
-    return false;
+    const PlanePanels& list = facePanels_[std::size_t(axis)][plane];
+    const auto [from, to] = list.Along(y0, y1);
+    return std::any_of(from, to, [&](const FacePanel& p) { return list.High(p) > y0; });
   };
   std::size_t total = 0;
   layers_.resize(ys.size() - 1);
@@ -326,9 +320,18 @@ void Visibility::IndexFacePanels(const std::vector<Group>& groups) {
   }
   for (auto& axis : facePanels_)
     for (PlanePanels& list : axis)
-      std::sort(list.panels.begin(), list.panels.end(), [&](const FacePanel& l, const FacePanel& r) {
-        return list.along == 0 ? l.u0 < r.u0 : l.v0 < r.v0;
-      });
+      std::sort(list.panels.begin(), list.panels.end(),
+                [&](const FacePanel& l, const FacePanel& r) { return list.Low(l) < list.Low(r); });
+}
+
+std::pair<std::vector<Visibility::FacePanel>::const_iterator,
+          std::vector<Visibility::FacePanel>::const_iterator>
+Visibility::PlanePanels::Along(double lo, double hi) const {
+  const auto from = std::lower_bound(panels.begin(), panels.end(), lo - tallest,
+                                     [&](const FacePanel& p, double x) { return Low(p) < x; });
+  const auto to = std::lower_bound(from, panels.end(), hi,
+                                   [&](const FacePanel& p, double x) { return Low(p) < x; });
+  return {from, to};
 }
 
 void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) {
@@ -348,24 +351,18 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
         const PlanePanels& list = facePanels_[ai][planeOf[ai][end]];
         if (list.panels.empty()) continue;
         const double c = end == 0 ? cell.lo[ai] : cell.hi[ai];
-        // Those whose range along the sorted coordinate meets the face's: starting below its
-        // top, and not so far below that even the tallest of them would end short of it.
-        const bool byU = list.along == 0;
-        const std::size_t along = byU ? u : v;
-        auto low = [byU](const FacePanel& p) { return byU ? p.u0 : p.v0; };
-        auto from = std::lower_bound(
-            list.panels.begin(), list.panels.end(), cell.lo[along] - list.tallest,
-            [&](const FacePanel& p, double x) { return low(p) < x; });
-        for (auto it = from; it != list.panels.end() && low(*it) < cell.hi[along]; ++it) {
+        const std::size_t along = list.along == 0 ? u : v;
+        const auto [from, to] = list.Along(cell.lo[along], cell.hi[along]);
+        for (auto it = from; it != to; ++it) {
           const FacePanel& fp = *it;
           std::uint32_t& done = panelDone_[std::size_t(fp.group)][std::size_t(fp.panel)];
           if (done == stamp_) continue;
           // The part of the panel on this face, shrunk by a hair as panels are elsewhere: one
           // that only touches the face along an edge is not on it.
-          const double u0 = std::max(fp.u0, cell.lo[u]) + kShrinkCells;
-          const double u1 = std::min(fp.u1, cell.hi[u]) - kShrinkCells;
-          const double v0 = std::max(fp.v0, cell.lo[v]) + kShrinkCells;
-          const double v1 = std::min(fp.v1, cell.hi[v]) - kShrinkCells;
+          const double u0 = std::max(fp.u0, cell.lo[u]) + kShrink;
+          const double u1 = std::min(fp.u1, cell.hi[u]) - kShrink;
+          const double v0 = std::max(fp.v0, cell.lo[v]) + kShrink;
+          const double v1 = std::min(fp.v1, cell.hi[v]) - kShrink;
           if (u0 >= u1 || v0 >= v1) continue;
           if (!cone.IsAll()) {
             std::array<double, 3> lo{}, hi{};

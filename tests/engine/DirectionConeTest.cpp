@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
+#include "engine/gl/PlaneAxes.h"
+
 namespace {
 using Point = DirectionCone::Point;
-constexpr int kU[3] = {1, 0, 0};
-constexpr int kV[3] = {2, 2, 1};
 
 // An opening: the rectangle {u0, u1, v0, v1} of the plane across `axis` at `coord`.
 struct Opening {
