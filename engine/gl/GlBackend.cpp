@@ -283,11 +283,15 @@ void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures)
   panelFirst_.assign(groups.size(), {});
   panelTexture_.assign(groups.size(), {});
   visGroups_.assign(groups.size(), {});
+  stacks_.clear();
+  shownIn_.assign(groups.size(), {});
   std::vector<PanelVertex> vertices;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const auto& panels = groups[g]->Panels();
     builtCounts_[g] = panels.size();
     visGroups_[g].panels = &panels;
+    stacks_.emplace_back(panels);
+    shownIn_[g].assign(panels.size(), 0u);
     panelFirst_[g].resize(panels.size());
     panelTexture_[g].resize(panels.size());
     std::vector<std::size_t> order(panels.size());
@@ -374,7 +378,9 @@ void GlBackend::DrawScene(const ViewSetup& view) {
     // hundreds of ranges has its smallest gaps filled with the hidden panels between: a
     // range costs the rasteriser less than the triangles of a hidden panel, so at eight
     // ranges a set, looking up the shaft or down on the roof, the filling drew more than a
-    // fifth of the tower again.
+    // fifth of the tower again. Walls stacked storey on storey that show together are drawn
+    // as one quad each, from a small buffer written each frame: up a shaft their seams and
+    // diagonals, each shading the 4x4 blocks it crosses once more, cost more than the walls.
     std::sort(hits_.begin(), hits_.end(), [&](const Visibility::Hit& a, const Visibility::Hit& b) {
       if (a.group != b.group) return a.group < b.group;
       return panelFirst_[std::size_t(a.group)][std::size_t(a.panel)] <
@@ -391,26 +397,50 @@ void GlBackend::DrawScene(const ViewSetup& view) {
     }
     std::sort(sets_.begin(), sets_.end(),
               [](const DrawSet& a, const DrawSet& b) { return a.nearest < b.nearest; });
-    for (const DrawSet& set : sets_) {
-      runFirsts_.clear();
-      runCounts_.clear();
-      for (std::size_t i = set.begin; i < set.end; ++i) {
-        const GLint first = panelFirst_[std::size_t(set.group)][std::size_t(hits_[i].panel)];
-        if (!runCounts_.empty() && runFirsts_.back() + runCounts_.back() == first)
-          runCounts_.back() += 6;
-        else {
-          runFirsts_.push_back(first);
-          runCounts_.push_back(6);
-        }
+    if (++frameCount_ == 0) {  // after 2^32 frames: start the marks again
+      for (auto& marks : shownIn_) std::fill(marks.begin(), marks.end(), 0u);
+      frameCount_ = 1;
+    }
+    for (const Visibility::Hit& hit : hits_)
+      shownIn_[std::size_t(hit.group)][std::size_t(hit.panel)] = frameCount_;
+    runFirsts_.clear();
+    runCounts_.clear();
+    stackVertices_.clear();
+    for (DrawSet& set : sets_) GatherSet(set);
+    if (!stackVertices_.empty()) {
+      if (!stackVao_) {
+        gl_->glGenVertexArrays(1, &stackVao_);
+        gl_->glGenBuffers(1, &stackVbo_);
       }
-      CoalesceRuns();
+      gl_->glBindVertexArray(stackVao_);
+      gl_->glBindBuffer(GL_ARRAY_BUFFER, stackVbo_);
+      gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stackVertices_.size() * sizeof(PanelVertex)),
+                        stackVertices_.data(), GL_STREAM_DRAW);
+      SetupPanelAttributes(gl_);
+    }
+    GLuint bound = stackVertices_.empty() ? vao_ : stackVao_;
+    auto bind = [&](GLuint vao) {
+      if (bound != vao) gl_->glBindVertexArray(vao);
+      bound = vao;
+    };
+    for (const DrawSet& set : sets_) {
       BindTexture(set.texture);
       SetOffset(visGroups_[std::size_t(set.group)].position);
-      gl_->glMultiDrawArrays(GL_TRIANGLES, runFirsts_.data(), runCounts_.data(),
-                             GLsizei(runFirsts_.size()));
-      ++stats_.drawCalls;
-      for (const GLsizei count : runCounts_) stats_.rangeVertices += count;
+      if (set.rangesEnd > set.rangesBegin) {
+        bind(vao_);
+        gl_->glMultiDrawArrays(GL_TRIANGLES, runFirsts_.data() + set.rangesBegin,
+                               runCounts_.data() + set.rangesBegin,
+                               GLsizei(set.rangesEnd - set.rangesBegin));
+        ++stats_.drawCalls;
+      }
+      if (set.stackCount > 0) {
+        bind(stackVao_);
+        gl_->glDrawArrays(GL_TRIANGLES, set.stackFirst, set.stackCount);
+        ++stats_.drawCalls;
+      }
     }
+    for (const GLsizei count : runCounts_) stats_.rangeVertices += count;
+    stats_.rangeVertices += long(stackVertices_.size());
     stats_.panelsDrawn = int(hits_.size());
   }
 }
@@ -452,20 +482,59 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
     throw RuntimeError("OpenGL error " + std::to_string(error) + " while drawing the scene");
 }
 
-void GlBackend::CoalesceRuns() {
+void GlBackend::GatherSet(DrawSet& set) {
+  const std::size_t g = std::size_t(set.group);
+  const std::vector<PanelRecord>& panels = *visGroups_[g].panels;
+  const PanelStacks& stacks = stacks_[g];
+  const std::vector<std::uint32_t>& shownIn = shownIn_[g];
+  auto shown = [&](std::int32_t panel) {
+    return panel >= 0 && shownIn[std::size_t(panel)] == frameCount_;
+  };
+  set.rangesBegin = runFirsts_.size();
+  set.stackFirst = GLint(stackVertices_.size());
+  for (std::size_t i = set.begin; i < set.end; ++i) {
+    const std::int32_t panel = hits_[i].panel;
+    if (shown(stacks.Below(std::size_t(panel)))) continue;  // drawn with the wall below
+    std::int32_t top = panel;
+    int count = 1;
+    while (shown(stacks.Above(std::size_t(top)))) {
+      top = stacks.Above(std::size_t(top));
+      ++count;
+    }
+    if (count > 1) {
+      for (const PanelVertex& v :
+           StackTriangles(panels[std::size_t(panel)], panels[std::size_t(top)], count))
+        stackVertices_.push_back(v);
+      continue;
+    }
+    const GLint first = panelFirst_[g][std::size_t(panel)];
+    if (runCounts_.size() > set.rangesBegin && runFirsts_.back() + runCounts_.back() == first)
+      runCounts_.back() += 6;
+    else {
+      runFirsts_.push_back(first);
+      runCounts_.push_back(6);
+    }
+  }
+  CoalesceRuns(set.rangesBegin);
+  set.rangesEnd = runFirsts_.size();
+  set.stackCount = GLsizei(stackVertices_.size()) - set.stackFirst;
+}
+
+void GlBackend::CoalesceRuns(std::size_t from) {
   constexpr std::size_t kMaxRuns = 256;  // the largest set, the core walls, has 1360 panels
-  if (runFirsts_.size() <= kMaxRuns) return;
+  const std::size_t runs = runFirsts_.size() - from;
+  if (runs <= kMaxRuns) return;
   gaps_.clear();
-  for (std::size_t k = 1; k < runFirsts_.size(); ++k)
+  for (std::size_t k = from + 1; k < runFirsts_.size(); ++k)
     gaps_.push_back(runFirsts_[k] - (runFirsts_[k - 1] + runCounts_[k - 1]));
   // Fill every gap up to the size that leaves at most kMaxRuns ranges.
   sortedGaps_ = gaps_;
-  const std::size_t fill = runFirsts_.size() - kMaxRuns;
+  const std::size_t fill = runs - kMaxRuns;
   std::nth_element(sortedGaps_.begin(), sortedGaps_.begin() + long(fill - 1), sortedGaps_.end());
   const GLint limit = sortedGaps_[fill - 1];
-  std::size_t out = 0;
-  for (std::size_t k = 1; k < runFirsts_.size(); ++k) {
-    if (gaps_[k - 1] <= limit)
+  std::size_t out = from;
+  for (std::size_t k = from + 1; k < runFirsts_.size(); ++k) {
+    if (gaps_[k - 1 - from] <= limit)
       runCounts_[out] = runFirsts_[k] + runCounts_[k] - runFirsts_[out];
     else {
       ++out;

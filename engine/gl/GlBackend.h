@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/gl/PanelStacks.h"
 #include "engine/gl/ViewMath.h"
 #include "engine/gl/Visibility.h"
 
@@ -22,7 +23,8 @@ class MeshGroup;
 // After the build the panels live in one vertex buffer, uploaded once and ordered by group
 // and texture. Each frame the panels that can show are found on the CPU (view volume and
 // occluder planes, see Visibility) and drawn with one call per
-// (group, texture) set; each group's position is a translation uniform, so the car moves
+// (group, texture) set, runs of walls stacked storey on storey joined into one quad each;
+// each group's position is a translation uniform, so the car moves
 // without any upload. With culling off, every set is drawn whole.
 class GlBackend : public Backend {
  public:
@@ -84,7 +86,13 @@ class GlBackend : public Backend {
   void UseProgram(const ViewSetup& view);
   void BindTexture(std::int32_t textureId);
   void SetOffset(const std::array<double, 3>& offset);
-  void CoalesceRuns();
+  // Fills the smallest gaps between the ranges from `from` on, as far as it takes to keep a
+  // set's draw call to a few hundred ranges.
+  void CoalesceRuns(std::size_t from);
+  struct DrawSet;
+  // The set's panels as ranges of the panel buffer and, for runs of stacked walls, quads of
+  // their own; both appended to what the frame's earlier sets left.
+  void GatherSet(DrawSet& set);
 
   KeyboardState keyboard_;
   QWindow* window_ = nullptr;
@@ -93,6 +101,7 @@ class GlBackend : public Backend {
   int viewWidth_ = 1, viewHeight_ = 1;
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, fillVao_ = 0, fillVbo_ = 0;
+  GLuint stackVao_ = 0, stackVbo_ = 0;  // the frame's joined stacks of walls
   float fillRepeats_ = -1;
   GLint viewProjLocation_ = -1, offsetLocation_ = -1, samplerLocation_ = -1;
 
@@ -107,17 +116,25 @@ class GlBackend : public Backend {
   std::vector<Batch> batches_;
   std::vector<std::vector<GLint>> panelFirst_;  // per group, per panel: first vertex
   std::vector<std::vector<std::int32_t>> panelTexture_;
+  std::vector<PanelStacks> stacks_;  // per group
   std::vector<Visibility::Group> visGroups_;
   Visibility visibility_;
   std::vector<Visibility::Hit> hits_;
   std::vector<GLint> runFirsts_;
   std::vector<GLsizei> runCounts_;
   std::vector<GLint> gaps_, sortedGaps_;
+  // Per group, per panel: the frame in which it was last found to show.
+  std::vector<std::vector<std::uint32_t>> shownIn_;
+  std::uint32_t frameCount_ = 0;
+  std::vector<PanelVertex> stackVertices_;
   struct DrawSet {
     int group;
     std::int32_t texture;
     std::size_t begin, end;  // in hits_
     double nearest;
+    std::size_t rangesBegin = 0, rangesEnd = 0;  // in runFirsts_ and runCounts_
+    GLint stackFirst = 0;                        // in stackVertices_
+    GLsizei stackCount = 0;
   };
   std::vector<DrawSet> sets_;
   bool culling_ = true;
