@@ -239,9 +239,14 @@ bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) c
   if (qu1 < pu0 - margin || qu0 > pu1 + margin || qv1 < pv0 - margin || qv0 > pv1 + margin)
     return true;
   // The polygon's edges: all of the box's directions beyond one of them.
-  double orientation = 0;  // the polygon's winding, from its first three points
-  for (int i = 2; i < count_ && orientation == 0; ++i)
-    orientation = CrossZ(points_[0], points_[1], points_[std::size_t(i)]);
+  // The polygon's winding, from its signed area: three corners close to one line, as cuts
+  // leave them, could give either sign.
+  double orientation = 0;
+  for (int i = 0; i < count_; ++i) {
+    const P2& a = points_[std::size_t(i)];
+    const P2& b = points_[std::size_t((i + 1) % count_)];
+    orientation += a[0] * b[1] - b[0] * a[1];
+  }
   if (orientation == 0) return false;
   for (int i = 0; i < count_; ++i) {
     const P2& a = points_[std::size_t(i)];

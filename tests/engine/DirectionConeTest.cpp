@@ -115,3 +115,55 @@ TEST(DirectionCone, MergeHoldsBothCones) {
 }
 
 }  // namespace
+
+namespace {
+// Up a shaft, every storey's floor opening cuts the cone again to the same rectangle; that
+// leaves corners on its edges, three of them close to one line, which must not turn the
+// polygon's inside out.
+TEST(DirectionCone, CutsToTheSameOpeningAgainStillHoldTheirSightLines) {
+  const Point eye = {-13.5, 4, -23};
+  const std::array<double, 4> shaft = {-32.5, -12.5, -30.85, 46.25};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> across(-0.04, 0.0), along(-0.03, 0.3), tilt(-1, 1);
+  int checked = 0;
+  for (int view = 0; view < 40; ++view) {
+    // The view's sides first, as the eye's cell hands on its cone: planes through the eye
+    // that a line up the shaft's middle keeps to.
+    DirectionCone cone = DirectionCone::All();
+    cone.ClipThrough(eye, 1, 74.5, shaft);
+    std::vector<Point> sides;
+    for (int k = 0; k < 4; ++k) {
+      Point n = {tilt(rng), tilt(rng), tilt(rng)};
+      const Point middle = {-0.02, 1, 0.13};
+      const double at = n[0] * middle[0] + n[1] * middle[1] + n[2] * middle[2];
+      if (at < 0) n = {-n[0], -n[1], -n[2]};
+      cone.Clip(n);
+      sides.push_back(n);
+    }
+    std::vector<Opening> chain = {{1, 74.5, shaft}};
+    for (int storey = 3; storey < 20; ++storey) {
+      // Each plane twice: into the next layer, then into the cell over the opening.
+      for (double y : {25.0 * storey, 25.0 * storey, 25.0 * storey + 24.5, 25.0 * storey + 24.5}) {
+        cone.ClipThrough(eye, 1, y, shaft);
+        if (chain.back().coord != y) chain.push_back({1, y, shaft});
+      }
+      for (int r = 0; r < 20; ++r) {
+        const Point d = {across(rng), 1, along(rng)};
+        if (!PassesAll(eye, d, chain)) continue;
+        bool inView = true;
+        for (const Point& n : sides) inView = inView && n[0] * d[0] + n[1] * d[1] + n[2] * d[2] > 0;
+        if (!inView) continue;
+        const double t = 25.0 * storey + 24.7 - eye[1];
+        Point lo{}, hi{};
+        for (std::size_t k = 0; k < 3; ++k) {
+          lo[k] = eye[k] + t * d[k] - 1e-6;
+          hi[k] = eye[k] + t * d[k] + 1e-6;
+        }
+        ++checked;
+        ASSERT_FALSE(cone.Misses(eye, lo, hi)) << "view " << view << ", storey " << storey;
+      }
+    }
+  }
+  EXPECT_GT(checked, 500);
+}
+}  // namespace
