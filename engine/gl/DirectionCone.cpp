@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gl/ConvexHull.h"
 #include "engine/gl/PlaneAxes.h"
 
 namespace {
@@ -17,9 +18,6 @@ std::array<double, 4> Bounds(const P2* points, int n) {
     b[3] = std::max(b[3], points[i][1]);
   }
   return b;
-}
-double CrossZ(const P2& o, const P2& a, const P2& b) {
-  return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
 }
 }  // namespace
 
@@ -51,6 +49,25 @@ DirectionCone::Point DirectionCone::Direction(int i) const {
   d[std::size_t(kU[key_])] = points_[std::size_t(i)][0];
   d[std::size_t(kV[key_])] = points_[std::size_t(i)][1];
   return d;
+}
+
+int DirectionCone::EdgeNormals(std::array<Point, kMostPoints>& normals) const {
+  if (all_ || count_ < 3) return 0;
+  Point centre{};
+  for (int i = 0; i < count_; ++i) {
+    const Point d = Direction(i);
+    for (std::size_t k = 0; k < 3; ++k) centre[k] += d[k];
+  }
+  int n = 0;
+  for (int i = 0; i < count_; ++i) {
+    const Point a = Direction(i), b = Direction((i + 1) % count_);
+    Point c = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const double side = c[0] * centre[0] + c[1] * centre[1] + c[2] * centre[2];
+    if (side == 0) continue;  // two corners in one direction: no edge
+    if (side < 0) c = {-c[0], -c[1], -c[2]};
+    normals[std::size_t(n++)] = c;
+  }
+  return n;
 }
 
 void DirectionCone::Clip(const Point& n) {
@@ -176,19 +193,8 @@ void DirectionCone::Merge(DirectionCone other) {
   int n = 0;
   for (int i = 0; i < count_; ++i) all[std::size_t(n++)] = points_[std::size_t(i)];
   for (int i = 0; i < other.count_; ++i) all[std::size_t(n++)] = other.points_[std::size_t(i)];
-  std::sort(all.begin(), all.begin() + n);
-  // Andrew's monotone chain; collinear points are kept out.
-  std::array<P2, 4 * kMostPoints + 2> hull;
-  int h = 0;
-  for (int i = 0; i < n; ++i) {
-    while (h >= 2 && CrossZ(hull[std::size_t(h - 2)], hull[std::size_t(h - 1)], all[std::size_t(i)]) <= 0) --h;
-    hull[std::size_t(h++)] = all[std::size_t(i)];
-  }
-  for (int i = n - 2, lower = h + 1; i >= 0; --i) {
-    while (h >= lower && CrossZ(hull[std::size_t(h - 2)], hull[std::size_t(h - 1)], all[std::size_t(i)]) <= 0) --h;
-    hull[std::size_t(h++)] = all[std::size_t(i)];
-  }
-  --h;  // the first point closes the chain
+  std::array<P2, 4 * kMostPoints> hull;
+  const int h = ConvexHull(all.data(), n, hull.data());
   if (h < 3) {
     // All on a line: the bounding rectangle, which is never smaller.
     SetPoints(all.data(), n, true);

@@ -10,6 +10,7 @@
 class DirectionCone {
  public:
   using Point = std::array<double, 3>;
+  static constexpr int kMostPoints = 12;
 
   // Every sight line: the cone of the eye's own cell.
   static DirectionCone All();
@@ -35,12 +36,15 @@ class DirectionCone {
   // key's side of the eye; false when that cannot be told.
   bool Misses(const Point& eye, const Point& lo, const Point& hi) const;
 
+  // The planes through the eye that bound the cone, as normals n with n . d >= 0 for every
+  // direction d of it; their number, none for every sight line or none.
+  int EdgeNormals(std::array<Point, kMostPoints>& normals) const;
+
   int Key() const { return key_; }
   double Sign() const { return sign_; }
   std::size_t Size() const { return std::size_t(count_); }
 
  private:
-  static constexpr int kMostPoints = 12;
   Point Direction(int i) const;
   // Keeps the directions whose two coordinates lie within [u0, u1] x [v0, v1].
   void ClipBox(double u0, double u1, double v0, double v1);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <numeric>
 #include <utility>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/BmpWriter.h"
 #include "engine/Camera.h"
@@ -23,6 +25,7 @@
 #include "engine/gl/ImageLoader.h"
 #include "engine/gl/Mipmaps.h"
 #include "engine/gl/PanelGeometry.h"
+#include "engine/gl/PlaneAxes.h"
 
 namespace {
 // The eye stands a few units from the walls it walks past; a nearer near plane only wastes
@@ -401,8 +404,8 @@ void GlBackend::DrawScene(const ViewSetup& view) {
       for (auto& marks : shownIn_) std::fill(marks.begin(), marks.end(), 0u);
       frameCount_ = 1;
     }
-    for (const Visibility::Hit& hit : hits_)
-      shownIn_[std::size_t(hit.group)][std::size_t(hit.panel)] = frameCount_;
+    for (const Visibility::Hit& hit : hits_)  // the clipped ones are drawn on their own
+      if (hit.clip < 0) shownIn_[std::size_t(hit.group)][std::size_t(hit.panel)] = frameCount_;
     runFirsts_.clear();
     runCounts_.clear();
     stackVertices_.clear();
@@ -492,8 +495,13 @@ void GlBackend::GatherSet(DrawSet& set) {
   };
   set.rangesBegin = runFirsts_.size();
   set.stackFirst = GLint(stackVertices_.size());
+  const std::array<double, 3>& at = visGroups_[g].position;
   for (std::size_t i = set.begin; i < set.end; ++i) {
     const std::int32_t panel = hits_[i].panel;
+    if (hits_[i].clip >= 0) {
+      AppendClip(panels[std::size_t(panel)], visibility_.Clips()[std::size_t(hits_[i].clip)], at);
+      continue;
+    }
     if (shown(stacks.Below(std::size_t(panel)))) continue;  // drawn with the wall below
     std::int32_t top = panel;
     int count = 1;
@@ -518,6 +526,26 @@ void GlBackend::GatherSet(DrawSet& set) {
   CoalesceRuns(set.rangesBegin);
   set.rangesEnd = runFirsts_.size();
   set.stackCount = GLsizei(stackVertices_.size()) - set.stackFirst;
+}
+
+void GlBackend::AppendClip(const PanelRecord& panel, const Visibility::Clip& clip,
+                           const std::array<double, 3>& at) {
+  const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
+                    v = std::size_t(kV[clip.axis]);
+  auto corner = [&](int k) {
+    std::array<double, 3> p{};
+    p[a] = clip.coord;
+    p[u] = clip.points[std::size_t(k)][0];
+    p[v] = clip.points[std::size_t(k)][1];
+    return PanelPoint(panel, p[0] - at[0], p[1] - at[1], p[2] - at[2]);
+  };
+  const PanelVertex first = corner(0);
+  PanelVertex previous = corner(1);
+  for (int k = 2; k < clip.count; ++k) {  // a fan: the part is convex
+    const PanelVertex next = corner(k);
+    stackVertices_.insert(stackVertices_.end(), {first, previous, next});
+    previous = next;
+  }
 }
 
 void GlBackend::CoalesceRuns(std::size_t from) {

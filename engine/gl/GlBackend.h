@@ -93,6 +93,10 @@ class GlBackend : public Backend {
   // The set's panels as ranges of the panel buffer and, for runs of stacked walls, quads of
   // their own; both appended to what the frame's earlier sets left.
   void GatherSet(DrawSet& set);
+  // The part of the panel (of a group standing at `at`) that can show, as triangles of the
+  // frame's own buffer.
+  void AppendClip(const PanelRecord& panel, const Visibility::Clip& clip,
+                  const std::array<double, 3>& at);
 
   KeyboardState keyboard_;
   QWindow* window_ = nullptr;

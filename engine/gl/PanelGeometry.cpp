@@ -19,6 +19,23 @@ std::array<PanelVertex, 6> PanelTriangles(const PanelRecord& p) {
   return {a, b, c, a, c, d};
 }
 
+PanelVertex PanelPoint(const PanelRecord& p, double x, double y, double z) {
+  // The same fractions the triangles interpolate, of edges that are never of zero length in a
+  // panel that lies in a plane.
+  auto fraction = [](double at, float from, float to) {
+    return to != from ? (at - double(from)) / (double(to) - double(from)) : 0.0;
+  };
+  double s = 0, t = 0;
+  if (p.kind == PanelRecord::Kind::Wall) {
+    s = p.x1 != p.x2 ? fraction(x, p.x1, p.x2) : fraction(z, p.z1, p.z2);
+    t = p.height != 0 ? (y - double(p.altitude)) / double(p.height) : 0.0;
+  } else {
+    s = fraction(x, p.x1, p.x2);
+    t = fraction(z, p.z1, p.z2);
+  }
+  return {float(x), float(y), float(z), float(s * double(p.tileU)), float(t * double(p.tileV))};
+}
+
 PanelBounds BoundsOf(const PanelRecord& p) {
   PanelBounds box;
   box.lo = {std::min(p.x1, p.x2), p.altitude, std::min(p.z1, p.z2)};

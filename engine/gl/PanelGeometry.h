@@ -14,6 +14,10 @@ struct PanelVertex {
 // runs from 0 at x1 to tileU at x2 and its v from 0 at z1 to tileV at z2.
 std::array<PanelVertex, 6> PanelTriangles(const PanelRecord& panel);
 
+// The point (x, y, z) of the panel's plane as a vertex, with the texture coordinates that the
+// panel's triangles give it there.
+PanelVertex PanelPoint(const PanelRecord& panel, double x, double y, double z);
+
 struct PanelBounds {
   std::array<double, 3> lo{}, hi{};
 };

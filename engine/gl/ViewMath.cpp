@@ -1,5 +1,6 @@
 #include "engine/gl/ViewMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,6 +44,11 @@ ViewSetup MakeViewSetup(const Vector3& eye, const Vector3& forward, const Vector
   const double tanHalf = std::tan(fovYDegrees * pi / 360.0);
   const double tanHalfX = tanHalf * aspect;
   setup.cornerFactor = std::sqrt(1.0 + tanHalf * tanHalf + tanHalfX * tanHalfX);
+  setup.forward = f;
+  setup.side = s;
+  setup.upward = u;
+  setup.pixelX = 2.0 * tanHalfX / double(std::max(1, width));
+  setup.pixelY = 2.0 * tanHalf / double(std::max(1, height));
   double proj[16] = {};
   proj[0] = 1.0 / tanHalfX;
   proj[5] = 1.0 / tanHalf;

@@ -16,6 +16,10 @@ struct ViewSetup {
   double cornerFactor = 1.0;
   double farDistance = 10000.0;
   int width = 1, height = 1;  // the viewport, in pixels
+  // The camera's axes, and how far a pixel moves a sight line f + a * side + b * upward,
+  // in a and in b.
+  std::array<double, 3> forward{0, 0, -1}, side{1, 0, 0}, upward{0, 1, 0};
+  double pixelX = 1.0, pixelY = 1.0;
 };
 
 ViewSetup MakeViewSetup(const Vector3& eye, const Vector3& forward, const Vector3& up,

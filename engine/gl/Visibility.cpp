@@ -1,6 +1,7 @@
 #include "engine/gl/Visibility.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <map>
 
@@ -599,7 +600,7 @@ bool Visibility::InFrustum(const Box& box, const ViewSetup& view) const {
   return true;
 }
 
-bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view) {
+bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view, double* pixels) {
   // The rasteriser makes a fragment only where a pixel's centre lies inside a triangle: a box
   // whose picture on the screen holds no pixel centre between its bounds draws nothing.
   const auto& m = view.viewProj;
@@ -608,7 +609,10 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view) {
     const double x = c & 1 ? box.hi[0] : box.lo[0], y = c & 2 ? box.hi[1] : box.lo[1];
     const double z = c & 4 ? box.hi[2] : box.lo[2];
     const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-    if (!(w >= view.nearDistance)) return true;  // cut by the near plane: no telling
+    if (!(w >= view.nearDistance)) {  // cut by the near plane: no telling
+      if (pixels) *pixels = std::numeric_limits<double>::infinity();
+      return true;
+    }
     const double sx = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5 + 0.5) * view.width;
     const double sy = ((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5 + 0.5) * view.height;
     x0 = std::min(x0, sx);
@@ -619,6 +623,7 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view) {
   // Widened by far more than the rasteriser's snapping of vertices and the rounding of single
   // precision.
   constexpr double kMargin = 0.01;
+  if (pixels) *pixels = (x1 - x0) * (y1 - y0);
   return std::ceil(x0 - 0.5 - kMargin) <= std::floor(x1 - 0.5 + kMargin) &&
          std::ceil(y0 - 0.5 - kMargin) <= std::floor(y1 - 0.5 + kMargin);
 }

@@ -37,6 +37,16 @@ class Visibility {
     int group;
     int panel;
     double distance;  // from the eye to the panel's bounds, for front-to-back order
+    int clip = -1;    // in Clips(): the only part of the panel that can show; -1: all of it
+  };
+  // A convex part of a panel, in the two coordinates of the plane across `axis` that holds it.
+  struct Clip {
+    static constexpr int kMostPoints = 16;
+    int axis = 0;
+    double coord = 0;
+    int count = 0;
+    std::array<std::array<double, 2>, kMostPoints> points{};
+    double panelArea = 0;  // of the whole panel
   };
 
   void Build(const std::vector<Group>& groups);
@@ -46,6 +56,9 @@ class Visibility {
   void Collect(const ViewSetup& view, const std::vector<Group>& groups, std::vector<Hit>& out);
 
   std::size_t OccluderPlaneCount() const;
+  // The parts of panels that Collect found to be all that can show of them: seen only through
+  // openings, a panel shows only within the sight lines through them, widened by a pixel.
+  const std::vector<Clip>& Clips() const { return clips_; }
 
  private:
   struct Box {
@@ -179,10 +192,27 @@ class Visibility {
   void CollectFromCells(const ViewSetup& view, std::vector<Hit>& out);
   bool InFrustum(const Box& box, const ViewSetup& view) const;
   // False when the box's picture holds no pixel centre, so that drawing it makes no fragment.
-  static bool MayCoverAPixel(const Box& box, const ViewSetup& view);
+  // `pixels`, when given: the area of the box's picture's bounds, in pixels, or infinity
+  // where the near plane cuts it.
+  static bool MayCoverAPixel(const Box& box, const ViewSetup& view, double* pixels = nullptr);
   std::array<std::vector<PlanePanels>, 3> facePanels_;
   bool facePanelsWhole_ = false;  // every still panel lies in a plane
   std::vector<std::vector<std::uint32_t>> panelDone_;  // the frame that decided each panel
+  std::vector<std::vector<int>> panelHit_;             // and its hit then, or -1
+  // The part of the face part {u0, u1, v0, v1} of the plane across `axis` at `coord` within the
+  // cone of `cone` (an index in cones_), widened by a pixel: false when there is none.
+  bool ClipToCone(int cone, int axis, double coord, const std::array<double, 4>& part,
+                  const ViewSetup& view, Clip& out);
+  // Clips that hold no pixel centre drop their hits; clips of most of a panel become all of it.
+  void SettleClips(const ViewSetup& view, std::vector<Hit>& out);
+  std::vector<Clip> clips_;
+  // Per cone of this frame, its bounding planes through the eye, widened by a pixel.
+  struct ConeEdges {
+    std::uint32_t stamp = 0;
+    int count = 0;
+    std::array<DirectionCone::Point, DirectionCone::kMostPoints> normals{};
+  };
+  std::vector<ConeEdges> coneEdges_;
 
   std::vector<Layer> layers_;
   std::vector<std::uint32_t> cellStamp_;  // the frame that reached each cell

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gl/ConvexHull.h"
 #include "engine/gl/PlaneAxes.h"
 #include "engine/gl/Visibility.h"
 
@@ -18,11 +19,52 @@ namespace {
 // A box over more cells than this is not worth looking up: its children are.
 constexpr long kMostCellsABox = 512;
 constexpr std::size_t kMostCells = std::size_t(1) << 22;
+// A panel whose picture's bounds cover fewer pixels than this is drawn whole.
+constexpr double kClipFrom = 1024;
 
 // The cell of `cuts` (coordinates, ascending) holding x: cuts[i] <= x < cuts[i + 1]; -1 or
 // cuts.size() - 1 outside them.
 long CellOf(const std::vector<double>& cuts, double x) {
   return long(std::upper_bound(cuts.begin(), cuts.end(), x) - cuts.begin()) - 1;
+}
+
+// Grows `into` to the convex hull of both parts (of one panel), or to their bounding
+// rectangle where the hull has more corners than a part holds: either holds all of both.
+void MergeClips(Visibility::Clip& into, const Visibility::Clip& add) {
+  using P2 = std::array<double, 2>;
+  std::array<P2, 2 * Visibility::Clip::kMostPoints> all{};
+  int n = 0;
+  for (int i = 0; i < into.count; ++i) all[std::size_t(n++)] = into.points[std::size_t(i)];
+  for (int i = 0; i < add.count; ++i) all[std::size_t(n++)] = add.points[std::size_t(i)];
+  std::array<P2, 4 * Visibility::Clip::kMostPoints> hull{};
+  const int h = ConvexHull(all.data(), n, hull.data());
+  if (h <= Visibility::Clip::kMostPoints && h >= 3) {
+    into.count = h;
+    std::copy(hull.begin(), hull.begin() + h, into.points.begin());
+    return;
+  }
+  double u0 = all[0][0], u1 = all[0][0], v0 = all[0][1], v1 = all[0][1];
+  for (int i = 1; i < n; ++i) {
+    u0 = std::min(u0, all[std::size_t(i)][0]);
+    u1 = std::max(u1, all[std::size_t(i)][0]);
+    v0 = std::min(v0, all[std::size_t(i)][1]);
+    v1 = std::max(v1, all[std::size_t(i)][1]);
+  }
+  into.count = 4;
+  into.points[0] = {u0, v0};
+  into.points[1] = {u1, v0};
+  into.points[2] = {u1, v1};
+  into.points[3] = {u0, v1};
+}
+
+double Area(const Visibility::Clip& clip) {
+  double twice = 0;
+  for (int i = 0; i < clip.count; ++i) {
+    const auto& p = clip.points[std::size_t(i)];
+    const auto& q = clip.points[std::size_t((i + 1) % clip.count)];
+    twice += p[0] * q[1] - q[0] * p[1];
+  }
+  return std::abs(twice) / 2;
 }
 }  // namespace
 
@@ -30,6 +72,7 @@ void Visibility::BuildCells() {
   layers_.clear();
   cellStamp_.clear();
   cellCone_.clear();
+  coneEdges_.clear();  // stamped with the frames, which start again
   stamp_ = 0;
   const auto& ys = planes_[1];
   if (ys.size() < 2 || planes_[0].size() < 2 || planes_[2].size() < 2) return;
@@ -117,6 +160,7 @@ bool Visibility::TraceCells(const ViewSetup& view) {
   if (++stamp_ == 0) {
     std::fill(cellStamp_.begin(), cellStamp_.end(), 0);
     for (auto& done : panelDone_) std::fill(done.begin(), done.end(), 0);
+    coneEdges_.clear();
     stamp_ = 1;
   }
   cones_.clear();
@@ -286,9 +330,11 @@ void Visibility::IndexFacePanels(const std::vector<Group>& groups) {
   }
   facePanelsWhole_ = true;
   panelDone_.resize(groups.size());
+  panelHit_.resize(groups.size());
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const auto& panels = *groups[g].panels;
     panelDone_[g].assign(panels.size(), 0);
+    panelHit_[g].assign(panels.size(), -1);
     if (mobile_[g]) continue;
     const auto& pos = builtPositions_[g];
     for (std::size_t p = 0; p < panels.size(); ++p) {
@@ -336,8 +382,11 @@ Visibility::PlanePanels::Along(double lo, double hi) const {
 
 void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) {
   const auto& eye = view.eye;
+  clips_.clear();
+  Clip clip;
   for (const CellAt& at : visited_) {
-    const DirectionCone& cone = cones_[std::size_t(cellCone_[CellIndex(at)])];
+    const int coneIndex = cellCone_[CellIndex(at)];
+    const DirectionCone& cone = cones_[std::size_t(coneIndex)];
     const Box cell = CellBox(at);
     const Layer& layer = layers_[std::size_t(at.layer)];
     // The planes of the cell's faces, low and high, along each axis.
@@ -356,15 +405,19 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
         for (auto it = from; it != to; ++it) {
           const FacePanel& fp = *it;
           std::uint32_t& done = panelDone_[std::size_t(fp.group)][std::size_t(fp.panel)];
-          if (done == stamp_) continue;
+          int& hit = panelHit_[std::size_t(fp.group)][std::size_t(fp.panel)];
+          const bool decided = done == stamp_;
+          // Hidden, or to be drawn whole: nothing this cell sees can change that.
+          if (decided && (hit < 0 || out[std::size_t(hit)].clip < 0)) continue;
           // The part of the panel on this face, shrunk by a hair as panels are elsewhere: one
           // that only touches the face along an edge is not on it.
-          const double u0 = std::max(fp.u0, cell.lo[u]) + kShrink;
-          const double u1 = std::min(fp.u1, cell.hi[u]) - kShrink;
-          const double v0 = std::max(fp.v0, cell.lo[v]) + kShrink;
-          const double v1 = std::min(fp.v1, cell.hi[v]) - kShrink;
+          const std::array<double, 4> part = {std::max(fp.u0, cell.lo[u]), std::min(fp.u1, cell.hi[u]),
+                                              std::max(fp.v0, cell.lo[v]), std::min(fp.v1, cell.hi[v])};
+          const double u0 = part[0] + kShrink, u1 = part[1] - kShrink;
+          const double v0 = part[2] + kShrink, v1 = part[3] - kShrink;
           if (u0 >= u1 || v0 >= v1) continue;
-          if (!cone.IsAll()) {
+          const bool whole = cone.IsAll();
+          if (!whole) {
             std::array<double, 3> lo{}, hi{};
             lo[ai] = hi[ai] = c;
             lo[u] = u0;
@@ -373,19 +426,126 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
             hi[v] = v1;
             if (cone.Misses(eye, lo, hi)) continue;
           }
+          if (decided) {  // seen through another cell too: the part that shows grows
+            int& index = out[std::size_t(hit)].clip;
+            if (whole) index = -1;
+            else if (ClipToCone(coneIndex, a, c, part, view, clip))
+              MergeClips(clips_[std::size_t(index)], clip);
+            continue;
+          }
           // Seen from this cell: what is left to hide it does not depend on the cell.
           done = stamp_;
+          hit = -1;
           if (!InFrustum(fp.box, view)) continue;
           if (eyeCell_ && HiddenFromEyeCell(fp.box, true)) continue;
           if (Hidden(fp.box, fp.flat, fp.flat, view, true, false)) continue;
+          double pixels = 0;
+          if (!MayCoverAPixel(fp.box, view, &pixels)) continue;
+          // Cut to what this cell sees of it: worth its cost only where that leaves out more
+          // than a few of the rasteriser's blocks.
+          const bool cut = !whole && pixels > kClipFrom;
+          if (cut) {
+            if (!ClipToCone(coneIndex, a, c, part, view, clip)) {
+              done = 0;  // not seen from here after all; another cell may see it
+              continue;
+            }
+            clip.panelArea = (fp.u1 - fp.u0) * (fp.v1 - fp.v0);
+          }
           double d2 = 0;
           for (std::size_t k = 0; k < 3; ++k) {
             const double d = eye[k] < fp.box.lo[k] ? fp.box.lo[k] - eye[k]
                                                    : (eye[k] > fp.box.hi[k] ? eye[k] - fp.box.hi[k] : 0.0);
             d2 += d * d;
           }
-          if (MayCoverAPixel(fp.box, view)) out.push_back({fp.group, fp.panel, d2});
+          hit = int(out.size());
+          out.push_back({fp.group, fp.panel, d2, cut ? int(clips_.size()) : -1});
+          if (cut) clips_.push_back(clip);
         }
       }
   }
+  SettleClips(view, out);
+}
+
+void Visibility::SettleClips(const ViewSetup& view, std::vector<Hit>& out) {
+  // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on
+  // its own. Only a clip that leaves out much of the panel is worth that.
+  constexpr double kWorthClipping = 0.6;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    Hit& hit = out[i];
+    if (hit.clip >= 0) {
+      const Clip& clip = clips_[std::size_t(hit.clip)];
+      const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
+                        v = std::size_t(kV[clip.axis]);
+      Box box;
+      box.lo[a] = box.hi[a] = clip.coord;
+      box.lo[u] = box.hi[u] = clip.points[0][0];
+      box.lo[v] = box.hi[v] = clip.points[0][1];
+      for (int k = 1; k < clip.count; ++k) {
+        box.lo[u] = std::min(box.lo[u], clip.points[std::size_t(k)][0]);
+        box.hi[u] = std::max(box.hi[u], clip.points[std::size_t(k)][0]);
+        box.lo[v] = std::min(box.lo[v], clip.points[std::size_t(k)][1]);
+        box.hi[v] = std::max(box.hi[v], clip.points[std::size_t(k)][1]);
+      }
+      if (!MayCoverAPixel(box, view)) continue;
+      if (Area(clip) >= kWorthClipping * clip.panelArea) hit.clip = -1;
+    }
+    out[kept++] = hit;
+  }
+  out.resize(kept);
+}
+
+bool Visibility::ClipToCone(int cone, int axis, double coord, const std::array<double, 4>& part,
+                            const ViewSetup& view, Clip& out) {
+  if (coneEdges_.size() < cones_.size()) coneEdges_.resize(cones_.size());
+  ConeEdges& edges = coneEdges_[std::size_t(cone)];
+  if (edges.stamp != stamp_) {
+    edges.stamp = stamp_;
+    edges.count = cones_[std::size_t(cone)].EdgeNormals(edges.normals);
+    // Tilted outwards by what moves the edge a pixel on the screen, so that no pixel centre
+    // near it is lost to rounding: n . (f + a side + b upward) grows by n . side per unit of
+    // a, which is a pixel in pixelX.
+    constexpr double kPixels = 1.0;
+    for (int i = 0; i < edges.count; ++i) {
+      auto& n = edges.normals[std::size_t(i)];
+      double ns = 0, nu = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        ns += n[k] * view.side[k];
+        nu += n[k] * view.upward[k];
+      }
+      const double tilt = kPixels * std::hypot(ns * view.pixelX, nu * view.pixelY);
+      for (std::size_t k = 0; k < 3; ++k) n[k] += tilt * view.forward[k];
+    }
+  }
+  const std::size_t a = std::size_t(axis), u = std::size_t(kU[axis]), v = std::size_t(kV[axis]);
+  const auto& eye = view.eye;
+  out.axis = axis;
+  out.coord = coord;
+  out.count = 4;
+  out.points[0] = {part[0], part[2]};
+  out.points[1] = {part[1], part[2]};
+  out.points[2] = {part[1], part[3]};
+  out.points[3] = {part[0], part[3]};
+  std::array<std::array<double, 2>, Clip::kMostPoints> kept{};
+  for (int i = 0; i < edges.count; ++i) {
+    // On the plane, n . (P - eye) is A u + B v + C.
+    const auto& n = edges.normals[std::size_t(i)];
+    const double A = n[u], B = n[v], C = n[a] * (coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
+    auto side = [&](const std::array<double, 2>& p) { return A * p[0] + B * p[1] + C; };
+    int k = 0;
+    for (int j = 0; j < out.count; ++j) {
+      const auto& p = out.points[std::size_t(j)];
+      const auto& q = out.points[std::size_t((j + 1) % out.count)];
+      const double sp = side(p), sq = side(q);
+      if (sp >= 0 && k < Clip::kMostPoints) kept[std::size_t(k++)] = p;
+      if ((sp >= 0) != (sq >= 0) && k < Clip::kMostPoints) {
+        const double t = sp / (sp - sq);
+        kept[std::size_t(k++)] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
+      }
+    }
+    out.count = k;
+    std::copy(kept.begin(), kept.begin() + k, out.points.begin());
+    if (k < 3) return false;
+  }
+  return true;
 }

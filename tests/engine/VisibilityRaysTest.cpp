@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/gl/PanelGeometry.h"
+#include "engine/gl/PlaneAxes.h"
 #include "engine/gl/Visibility.h"
 
 namespace {
@@ -72,13 +73,18 @@ Scene MakeScene(std::mt19937& rng) {
   return s;
 }
 
+struct Met {
+  std::pair<int, int> panel{-1, -1};  // group, panel
+  std::array<double, 3> at{};
+};
+
 // The nearest panel that the line from `eye` along `d` meets beyond the near plane.
-std::pair<int, int> FirstMet(const std::vector<Visibility::Group>& groups, const ViewSetup& view,
-                             const std::array<double, 3>& d) {
+Met FirstMet(const std::vector<Visibility::Group>& groups, const ViewSetup& view,
+             const std::array<double, 3>& d) {
   const auto& e = view.eye;
   const auto& n = view.frustum[4];
   double best = 1e300;
-  std::pair<int, int> hit{-1, -1};
+  Met hit;
   for (std::size_t g = 0; g < groups.size(); ++g)
     for (std::size_t p = 0; p < groups[g].panels->size(); ++p) {
       const PanelBounds b = BoundsOf((*groups[g].panels)[p]);
@@ -94,7 +100,7 @@ std::pair<int, int> FirstMet(const std::vector<Visibility::Group>& groups, const
         }
         if (inside && n[0] * q[0] + n[1] * q[1] + n[2] * q[2] + n[3] > 0) {
           best = t;
-          hit = {int(g), int(p)};
+          hit = {{int(g), int(p)}, q};
         }
         break;
       }
@@ -105,7 +111,7 @@ std::pair<int, int> FirstMet(const std::vector<Visibility::Group>& groups, const
 TEST(VisibilityRays, EverythingASightLineMeetsFirstIsFound) {
   std::mt19937 rng(2024);
   std::uniform_real_distribution<double> at(-45, 45), y(2, 38), unit(-1, 1);
-  int checked = 0;
+  int checked = 0, clipped = 0;
   for (int sceneNo = 0; sceneNo < 12; ++sceneNo) {
     const Scene scene = MakeScene(rng);
     const std::vector<Visibility::Group> groups = {{&scene.walls, {0, 0, 0}},
@@ -123,8 +129,9 @@ TEST(VisibilityRays, EverythingASightLineMeetsFirstIsFound) {
       const ViewSetup view = MakeViewSetup(eye, forward, up, 90, 1.3, 1.0, 1000, 260, 200);
       std::vector<Visibility::Hit> hits;
       vis.Collect(view, groups, hits);
-      std::vector<std::pair<int, int>> found;
-      for (const auto& h : hits) found.emplace_back(h.group, h.panel);
+      // Each panel found, with the part of it that can show (-1: all of it).
+      std::vector<std::pair<std::pair<int, int>, int>> found;
+      for (const auto& h : hits) found.push_back({{h.group, h.panel}, h.clip});
       std::sort(found.begin(), found.end());
       for (int r = 0; r < 300; ++r) {
         const std::array<double, 3> d = {unit(rng), unit(rng), unit(rng)};
@@ -135,15 +142,36 @@ TEST(VisibilityRays, EverythingASightLineMeetsFirstIsFound) {
           if (p[0] * d[0] + p[1] * d[1] + p[2] * d[2] <= 0) inView = false;
         }
         if (!inView) continue;
-        const auto first = FirstMet(groups, view, d);
-        if (first.first < 0) continue;
+        const Met first = FirstMet(groups, view, d);
+        if (first.panel.first < 0) continue;
         ++checked;
-        ASSERT_TRUE(std::binary_search(found.begin(), found.end(), first))
-            << "scene " << sceneNo << " pose " << poseNo << ": panel " << first.second
-            << " of group " << first.first << " is met first along a sight line but not found";
+        const auto it = std::lower_bound(found.begin(), found.end(),
+                                         std::make_pair(first.panel, -1));
+        ASSERT_TRUE(it != found.end() && it->first == first.panel)
+            << "scene " << sceneNo << " pose " << poseNo << ": panel " << first.panel.second
+            << " of group " << first.panel.first << " is met first along a sight line but not found";
+        if (it->second < 0) continue;
+        // Met within the part found to show: on the inner side of each of its edges.
+        const Visibility::Clip& clip = vis.Clips()[std::size_t(it->second)];
+        const double pu = first.at[std::size_t(kU[clip.axis])];
+        const double pv = first.at[std::size_t(kV[clip.axis])];
+        double area = 0, worst = 1e300;
+        for (int pass = 0; pass < 2; ++pass)
+          for (int k = 0; k < clip.count; ++k) {
+            const auto& a = clip.points[std::size_t(k)];
+            const auto& b = clip.points[std::size_t((k + 1) % clip.count)];
+            if (pass == 0) area += a[0] * b[1] - b[0] * a[1];
+            else
+              worst = std::min(worst, (area > 0 ? 1 : -1) *
+                                          ((b[0] - a[0]) * (pv - a[1]) - (b[1] - a[1]) * (pu - a[0])));
+          }
+        EXPECT_GE(worst, 0) << "scene " << sceneNo << " pose " << poseNo << ": panel "
+                            << first.panel.second << " is met outside the part found to show";
+        ++clipped;
       }
     }
   }
+  EXPECT_GT(clipped, 1000);  // lines met parts as well as whole panels
   EXPECT_GT(checked, 3000);
 }
 
