@@ -20,7 +20,7 @@ namespace {
 constexpr long kMostCellsABox = 512;
 constexpr std::size_t kMostCells = std::size_t(1) << 22;
 // A panel whose picture's bounds cover fewer pixels than this is drawn whole.
-constexpr double kClipFrom = 1024;
+constexpr double kClipFrom = 256;
 
 // The cell of `cuts` (coordinates, ascending) holding x: cuts[i] <= x < cuts[i + 1]; -1 or
 // cuts.size() - 1 outside them.
