@@ -231,20 +231,23 @@ bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) c
   const double near = std::min((lo[k] - eye[k]) * sign_, (hi[k] - eye[k]) * sign_);
   if (!(near > 0)) return false;
   // The box's corners as directions: their hull holds the directions of every point of it.
+  // A flat box, as a panel is, has only four.
   std::array<P2, 8> q{};
+  int corners = 0;
   for (int c = 0; c < 8; ++c) {
+    if (((c & 1) && hi[k] == lo[k]) || ((c & 2) && hi[u] == lo[u]) || ((c & 4) && hi[v] == lo[v]))
+      continue;
     const double xk = c & 1 ? hi[k] : lo[k], xu = c & 2 ? hi[u] : lo[u], xv = c & 4 ? hi[v] : lo[v];
     const double along = (xk - eye[k]) * sign_;
-    q[std::size_t(c)] = {(xu - eye[u]) / along, (xv - eye[v]) / along};
+    q[std::size_t(corners++)] = {(xu - eye[u]) / along, (xv - eye[v]) / along};
   }
-  const auto [qu0, qu1, qv0, qv1] = Bounds(q.data(), 8);
+  const auto [qu0, qu1, qv0, qv1] = Bounds(q.data(), corners);
   const auto [pu0, pu1, pv0, pv1] = Bounds(points_.data(), count_);
   const double margin =
       1e-9 * (1 + std::max({std::abs(qu0), std::abs(qu1), std::abs(qv0), std::abs(qv1),
                             std::abs(pu0), std::abs(pu1), std::abs(pv0), std::abs(pv1)}));
   if (qu1 < pu0 - margin || qu0 > pu1 + margin || qv1 < pv0 - margin || qv0 > pv1 + margin)
     return true;
-  // The polygon's edges: all of the box's directions beyond one of them.
   // The polygon's winding, from its signed area: three corners close to one line, as cuts
   // leave them, could give either sign.
   double orientation = 0;
@@ -254,6 +257,7 @@ bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) c
     orientation += a[0] * b[1] - b[0] * a[1];
   }
   if (orientation == 0) return false;
+  // The polygon's edges: all of the box's directions beyond one of them.
   for (int i = 0; i < count_; ++i) {
     const P2& a = points_[std::size_t(i)];
     const P2& b = points_[std::size_t((i + 1) % count_)];
@@ -266,11 +270,8 @@ bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) c
     const double limit = nu * a[0] + nv * a[1];
     const double edgeMargin = margin * (std::abs(nu) + std::abs(nv));
     bool beyond = true;
-    for (const P2& p : q)
-      if (nu * p[0] + nv * p[1] <= limit + edgeMargin) {
-        beyond = false;
-        break;
-      }
+    for (int c = 0; c < corners && beyond; ++c)
+      beyond = nu * q[std::size_t(c)][0] + nv * q[std::size_t(c)][1] > limit + edgeMargin;
     if (beyond) return true;
   }
   return false;

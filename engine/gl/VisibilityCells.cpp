@@ -262,6 +262,10 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
                        std::max(open[2], next.zs[std::size_t(iz)]),
                        std::min(open[3], next.zs[std::size_t(iz) + 1])};
                    if (part[0] >= part[1] || part[2] >= part[3]) continue;
+                   if (part == open) {  // the opening lies over this one cell
+                     ReachCell({int(m), int(ix), int(iz)}, through);
+                     continue;
+                   }
                    DirectionCone piece = through;
                    piece.ClipThrough(eye, 1, c, part);
                    if (!piece.Empty()) ReachCell({int(m), int(ix), int(iz)}, piece);
@@ -437,10 +441,10 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
           done = stamp_;
           hit = -1;
           if (!InFrustum(fp.box, view)) continue;
+          double pixels = 0;  // cheaper than the moving planes, and leaves out more
+          if (!MayCoverAPixel(fp.box, view, &pixels)) continue;
           if (eyeCell_ && HiddenFromEyeCell(fp.box, true)) continue;
           if (Hidden(fp.box, fp.flat, fp.flat, view, true, false)) continue;
-          double pixels = 0;
-          if (!MayCoverAPixel(fp.box, view, &pixels)) continue;
           // Cut to what this cell sees of it: worth its cost only where that leaves out more
           // than a few of the rasteriser's blocks.
           const bool cut = !whole && pixels > kClipFrom;
