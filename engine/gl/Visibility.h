@@ -217,6 +217,10 @@ class Visibility {
   std::vector<Layer> layers_;
   std::vector<std::uint32_t> cellStamp_;  // the frame that reached each cell
   std::vector<int> cellCone_;             // and its cone in cones_
+  // Per cell and face, its openings in openingStore_ as {first, count}; first -1: not yet
+  // looked up.
+  std::vector<std::pair<int, int>> faceOpenings_;
+  std::vector<std::array<double, 4>> openingStore_;
   std::uint32_t stamp_ = 0;
   std::vector<DirectionCone> cones_;
   std::vector<std::vector<CellAt>> seeds_;    // per layer, cells reached and not yet walked

@@ -107,6 +107,8 @@ void Visibility::BuildCells() {
   }
   cellStamp_.assign(total, 0);
   cellCone_.assign(total, -1);
+  faceOpenings_.assign(total * 6, {-1, 0});
+  openingStore_.clear();
   seeds_.assign(layers_.size(), {});
 }
 
@@ -202,7 +204,8 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
       visited_.push_back(at);
       const DirectionCone cone = cones_[std::size_t(cellCone_[CellIndex(at)])];
       const Box cell = CellBox(at);
-      auto pass = [&](int axis, double c, const std::array<double, 4>& face, auto&& into) {
+      // `side`: which of the cell's six faces, 2 * axis + (0 low, 1 high).
+      auto pass = [&](int axis, double c, const std::array<double, 4>& face, int side, auto&& into) {
         const Plane* plane = PlaneAt(axis, c);
         double d2 = (c - eye[std::size_t(axis)]) * (c - eye[std::size_t(axis)]);
         const std::size_t u = std::size_t(kU[axis]), v = std::size_t(kV[axis]);
@@ -212,11 +215,21 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
           const double gap = e < lo ? lo - e : (e > hi ? e - hi : 0.0);
           d2 += gap * gap;
         }
-        if (!plane || d2 < clearance * clearance)
-          openings_.assign(1, face);
-        else
-          plane->OpeningsIn(face[0], face[1], face[2], face[3], openings_);
-        for (const auto& open : openings_) {
+        const std::array<double, 4>* first = &face;
+        std::size_t count = 1;
+        if (plane && d2 >= clearance * clearance) {
+          // A face's openings stay as they are while the planes do: found once, kept.
+          auto& known = faceOpenings_[CellIndex(at) * 6 + std::size_t(side)];
+          if (known.first < 0) {
+            plane->OpeningsIn(face[0], face[1], face[2], face[3], openings_);
+            known = {int(openingStore_.size()), int(openings_.size())};
+            openingStore_.insert(openingStore_.end(), openings_.begin(), openings_.end());
+          }
+          first = openingStore_.data() + known.first;
+          count = std::size_t(known.second);
+        }
+        for (std::size_t o = 0; o < count; ++o) {
+          const std::array<double, 4>& open = first[o];
           DirectionCone through = cone;
           const bool first = through.IsAll();
           through.ClipThrough(eye, axis, c, open);
@@ -238,7 +251,7 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
                         : std::array<double, 4>{cell.lo[0], cell.hi[0], cell.lo[1], cell.hi[1]};
           CellAt to = at;
           (axis == 0 ? to.ix : to.iz) = int(j);
-          pass(axis, c, face, [&](const std::array<double, 4>&, const DirectionCone& through) {
+          pass(axis, c, face, 2 * axis + (step > 0), [&](const std::array<double, 4>&, const DirectionCone& through) {
             ReachCell(to, through);
           });
         }
@@ -250,7 +263,7 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
         if (m < 0 || m >= long(layers_.size())) continue;
         const double c = step > 0 ? cell.hi[1] : cell.lo[1];
         const Layer& next = layers_[std::size_t(m)];
-        pass(1, c, {cell.lo[0], cell.hi[0], cell.lo[2], cell.hi[2]},
+        pass(1, c, {cell.lo[0], cell.hi[0], cell.lo[2], cell.hi[2]}, 2 + (step > 0),
              [&](const std::array<double, 4>& open, const DirectionCone& through) {
                const long x0 = std::max(CellOf(next.xs, open[0]), 0l);
                const long z0 = std::max(CellOf(next.zs, open[2]), 0l);
