@@ -606,6 +606,10 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view, double* p
   const auto& m = view.viewProj;
   double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
   for (int c = 0; c < 8; ++c) {
+    // A flat box, as a panel's is, has four corners.
+    if (((c & 1) && box.hi[0] == box.lo[0]) || ((c & 2) && box.hi[1] == box.lo[1]) ||
+        ((c & 4) && box.hi[2] == box.lo[2]))
+      continue;
     const double x = c & 1 ? box.hi[0] : box.lo[0], y = c & 2 ? box.hi[1] : box.lo[1];
     const double z = c & 4 ? box.hi[2] : box.lo[2];
     const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
