@@ -600,7 +600,8 @@ bool Visibility::InFrustum(const Box& box, const ViewSetup& view) const {
   return true;
 }
 
-bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view, double* pixels) {
+bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view,
+                                std::array<double, 4>* bounds) {
   // The rasteriser makes a fragment only where a pixel's centre lies inside a triangle: a box
   // whose picture on the screen holds no pixel centre between its bounds draws nothing.
   const auto& m = view.viewProj;
@@ -614,7 +615,8 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view, double* p
     const double z = c & 4 ? box.hi[2] : box.lo[2];
     const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
     if (!(w >= view.nearDistance)) {  // cut by the near plane: no telling
-      if (pixels) *pixels = std::numeric_limits<double>::infinity();
+      constexpr double kAll = std::numeric_limits<double>::infinity();
+      if (bounds) *bounds = {-kAll, kAll, -kAll, kAll};
       return true;
     }
     const double sx = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5 + 0.5) * view.width;
@@ -627,7 +629,7 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view, double* p
   // Widened by far more than the rasteriser's snapping of vertices and the rounding of single
   // precision.
   constexpr double kMargin = 0.01;
-  if (pixels) *pixels = (x1 - x0) * (y1 - y0);
+  if (bounds) *bounds = {x0, x1, y0, y1};
   return std::ceil(x0 - 0.5 - kMargin) <= std::floor(x1 - 0.5 + kMargin) &&
          std::ceil(y0 - 0.5 - kMargin) <= std::floor(y1 - 0.5 + kMargin);
 }
@@ -636,6 +638,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
                          std::vector<Hit>& out) {
   out.clear();
   BuildMobilePlanes(groups, mobilePlanes_);
+  if (!mobilePlanes_.empty()) MayCoverAPixel(mobileBox_, view, &mobilePicture_);
   // The cells' walk sees all that the eye's cell of still planes would hide; only the car's
   // own walls, which make no cells, are left to it.
   const bool cells = TraceCells(view);

@@ -192,9 +192,10 @@ class Visibility {
   void CollectFromCells(const ViewSetup& view, std::vector<Hit>& out);
   bool InFrustum(const Box& box, const ViewSetup& view) const;
   // False when the box's picture holds no pixel centre, so that drawing it makes no fragment.
-  // `pixels`, when given: the area of the box's picture's bounds, in pixels, or infinity
-  // where the near plane cuts it.
-  static bool MayCoverAPixel(const Box& box, const ViewSetup& view, double* pixels = nullptr);
+  // `bounds`, when given: the box's picture's bounds {x0, x1, y0, y1} in pixels, the whole
+  // plane where the near plane cuts it.
+  static bool MayCoverAPixel(const Box& box, const ViewSetup& view,
+                             std::array<double, 4>* bounds = nullptr);
   std::array<std::vector<PlanePanels>, 3> facePanels_;
   bool facePanelsWhole_ = false;  // every still panel lies in a plane
   std::vector<std::vector<std::uint32_t>> panelDone_;  // the frame that decided each panel
@@ -234,6 +235,7 @@ class Visibility {
   std::array<std::vector<Plane>, 3> planes_;  // per axis, by coordinate
   std::vector<Plane> mobilePlanes_;           // this frame's, of the moving groups
   Box mobileBox_;                             // and the bounds of their panels
+  std::array<double, 4> mobilePicture_{};     // and of those bounds' picture, in pixels
   std::vector<int> stack_;
   // Scratch of HiddenPastOpening, BuildEyeCell and the cells' walk.
   mutable std::vector<std::array<double, 4>> openings_, doors_;

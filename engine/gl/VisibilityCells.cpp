@@ -454,10 +454,17 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
           done = stamp_;
           hit = -1;
           if (!InFrustum(fp.box, view)) continue;
-          double pixels = 0;  // cheaper than the moving planes, and leaves out more
-          if (!MayCoverAPixel(fp.box, view, &pixels)) continue;
+          std::array<double, 4> picture{};  // cheaper than the moving planes, and leaves out more
+          if (!MayCoverAPixel(fp.box, view, &picture)) continue;
           if (eyeCell_ && HiddenFromEyeCell(fp.box, true)) continue;
-          if (Hidden(fp.box, fp.flat, fp.flat, view, true, false)) continue;
+          // The moving groups hide only what lies within their picture, here with a pixel to
+          // spare.
+          const auto& moving = mobilePicture_;
+          const bool behindMoving = !mobilePlanes_.empty() && picture[0] >= moving[0] - 1 &&
+                                    picture[1] <= moving[1] + 1 && picture[2] >= moving[2] - 1 &&
+                                    picture[3] <= moving[3] + 1;
+          if (behindMoving && Hidden(fp.box, fp.flat, fp.flat, view, true, false)) continue;
+          const double pixels = (picture[1] - picture[0]) * (picture[3] - picture[2]);
           // Cut to what this cell sees of it: worth its cost only where that leaves out more
           // than a few of the rasteriser's blocks.
           const bool cut = !whole && pixels > kClipFrom;
