@@ -225,29 +225,14 @@ void DirectionCone::SetPoints(const std::array<double, 2>* points, int n, bool b
 }
 
 bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) const {
-  if (all_) return false;
-  if (Empty()) return true;
-  const std::size_t k = std::size_t(key_), u = std::size_t(kU[key_]), v = std::size_t(kV[key_]);
-  const double near = std::min((lo[k] - eye[k]) * sign_, (hi[k] - eye[k]) * sign_);
-  if (!(near > 0)) return false;
-  // The box's corners as directions: their hull holds the directions of every point of it.
-  // A flat box, as a panel is, has only four.
-  std::array<P2, 8> q{};
-  int corners = 0;
-  for (int c = 0; c < 8; ++c) {
-    if (((c & 1) && hi[k] == lo[k]) || ((c & 2) && hi[u] == lo[u]) || ((c & 4) && hi[v] == lo[v]))
-      continue;
-    const double xk = c & 1 ? hi[k] : lo[k], xu = c & 2 ? hi[u] : lo[u], xv = c & 4 ? hi[v] : lo[v];
-    const double along = (xk - eye[k]) * sign_;
-    q[std::size_t(corners++)] = {(xu - eye[u]) / along, (xv - eye[v]) / along};
-  }
-  const auto [qu0, qu1, qv0, qv1] = Bounds(q.data(), corners);
-  const auto [pu0, pu1, pv0, pv1] = Bounds(points_.data(), count_);
-  const double margin =
-      1e-9 * (1 + std::max({std::abs(qu0), std::abs(qu1), std::abs(qv0), std::abs(qv1),
-                            std::abs(pu0), std::abs(pu1), std::abs(pv0), std::abs(pv1)}));
-  if (qu1 < pu0 - margin || qu0 > pu1 + margin || qv1 < pv0 - margin || qv0 > pv1 + margin)
-    return true;
+  return Prepare().Misses(eye, lo, hi);
+}
+
+DirectionCone::Prepared DirectionCone::Prepare() const {
+  Prepared p;
+  p.cone_ = this;
+  if (all_ || Empty()) return p;
+  p.bounds_ = Bounds(points_.data(), count_);
   // The polygon's winding, from its signed area: three corners close to one line, as cuts
   // leave them, could give either sign.
   double orientation = 0;
@@ -256,8 +241,10 @@ bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) c
     const P2& b = points_[std::size_t((i + 1) % count_)];
     orientation += a[0] * b[1] - b[0] * a[1];
   }
-  if (orientation == 0) return false;
-  // The polygon's edges: all of the box's directions beyond one of them.
+  if (orientation == 0) {
+    p.unknown_ = true;
+    return p;
+  }
   for (int i = 0; i < count_; ++i) {
     const P2& a = points_[std::size_t(i)];
     const P2& b = points_[std::size_t((i + 1) % count_)];
@@ -267,7 +254,43 @@ bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) c
       nu = -nu;
       nv = -nv;
     }
-    const double limit = nu * a[0] + nv * a[1];
+    p.edges_[std::size_t(i)] = {nu, nv, nu * a[0] + nv * a[1]};
+  }
+  p.edgeCount_ = count_;
+  return p;
+}
+
+bool DirectionCone::Prepared::Misses(const Point& eye, const Point& lo, const Point& hi) const {
+  const DirectionCone& cone = *cone_;
+  if (cone.all_) return false;
+  if (cone.Empty()) return true;
+  const int key = cone.key_;
+  const double sign = cone.sign_;
+  const std::size_t k = std::size_t(key), u = std::size_t(kU[key]), v = std::size_t(kV[key]);
+  const double near = std::min((lo[k] - eye[k]) * sign, (hi[k] - eye[k]) * sign);
+  if (!(near > 0)) return false;
+  // The box's corners as directions: their hull holds the directions of every point of it.
+  // A flat box, as a panel is, has only four.
+  std::array<P2, 8> q{};
+  int corners = 0;
+  for (int c = 0; c < 8; ++c) {
+    if (((c & 1) && hi[k] == lo[k]) || ((c & 2) && hi[u] == lo[u]) || ((c & 4) && hi[v] == lo[v]))
+      continue;
+    const double xk = c & 1 ? hi[k] : lo[k], xu = c & 2 ? hi[u] : lo[u], xv = c & 4 ? hi[v] : lo[v];
+    const double along = (xk - eye[k]) * sign;
+    q[std::size_t(corners++)] = {(xu - eye[u]) / along, (xv - eye[v]) / along};
+  }
+  const auto [qu0, qu1, qv0, qv1] = Bounds(q.data(), corners);
+  const auto [pu0, pu1, pv0, pv1] = bounds_;
+  const double margin =
+      1e-9 * (1 + std::max({std::abs(qu0), std::abs(qu1), std::abs(qv0), std::abs(qv1),
+                            std::abs(pu0), std::abs(pu1), std::abs(pv0), std::abs(pv1)}));
+  if (qu1 < pu0 - margin || qu0 > pu1 + margin || qv1 < pv0 - margin || qv0 > pv1 + margin)
+    return true;
+  if (unknown_) return false;
+  // The polygon's edges: all of the box's directions beyond one of them.
+  for (int i = 0; i < edgeCount_; ++i) {
+    const auto& [nu, nv, limit] = edges_[std::size_t(i)];
     const double edgeMargin = margin * (std::abs(nu) + std::abs(nv));
     bool beyond = true;
     for (int c = 0; c < corners && beyond; ++c)

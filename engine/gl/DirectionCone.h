@@ -35,6 +35,20 @@ class DirectionCone {
   // Whether no sight line of the cone reaches the box [lo, hi], which must lie wholly on the
   // key's side of the eye; false when that cannot be told.
   bool Misses(const Point& eye, const Point& lo, const Point& hi) const;
+  // The same test with what depends on the cone alone worked out once, for many boxes.
+  class Prepared {
+   public:
+    bool Misses(const Point& eye, const Point& lo, const Point& hi) const;
+
+   private:
+    friend class DirectionCone;
+    const DirectionCone* cone_ = nullptr;
+    std::array<double, 4> bounds_{};        // of the polygon
+    std::array<std::array<double, 3>, kMostPoints> edges_{};  // outward nu, nv, and the limit
+    int edgeCount_ = 0;
+    bool unknown_ = false;  // no winding: no telling
+  };
+  Prepared Prepare() const;
 
   // The planes through the eye that bound the cone, as normals n with n . d >= 0 for every
   // direction d of it; their number, none for every sight line or none.

@@ -404,6 +404,7 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
   for (const CellAt& at : visited_) {
     const int coneIndex = cellCone_[CellIndex(at)];
     const DirectionCone& cone = cones_[std::size_t(coneIndex)];
+    const DirectionCone::Prepared seen = cone.Prepare();  // for every panel on its faces
     const Box cell = CellBox(at);
     const Layer& layer = layers_[std::size_t(at.layer)];
     // The planes of the cell's faces, low and high, along each axis.
@@ -441,7 +442,7 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
             hi[u] = u1;
             lo[v] = v0;
             hi[v] = v1;
-            if (cone.Misses(eye, lo, hi)) continue;
+            if (seen.Misses(eye, lo, hi)) continue;
           }
           if (decided) {  // seen through another cell too: the part that shows grows
             int& index = out[std::size_t(hit)].clip;
