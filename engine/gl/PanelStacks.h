@@ -12,7 +12,7 @@
 // the rasteriser its outline once, not once a storey.
 class PanelStacks {
  public:
-  explicit PanelStacks(const std::vector<PanelRecord> &panels);
+  explicit PanelStacks(const std::vector<PanelRecord>& panels);
 
   // The wall that continues `panel` upwards, or -1.
   std::int32_t Above(std::size_t panel) const { return above_[panel]; }
@@ -25,5 +25,5 @@ class PanelStacks {
 
 // The two triangles of the walls from `first` up to `last`, `count` of them, as
 // one wall: its corners are theirs, so it meets its neighbours where they did.
-std::array<PanelVertex, 6> StackTriangles(const PanelRecord &first, const PanelRecord &last,
+std::array<PanelVertex, 6> StackTriangles(const PanelRecord& first, const PanelRecord& last,
                                           int count);

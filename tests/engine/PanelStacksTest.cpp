@@ -37,12 +37,15 @@ TEST(PanelStacks, LinksOnlyWallsThatContinueEachOtherSeamlessly) {
       floor,                    // 8: a floor at the stack's top
       Wall(200, 10, 2),
       Wall(210, 25, 2),  // 9, 10: touching, but the texture is denser on 9
+      Wall(300, 25, 2, 1, -0.0f),
+      Wall(325, 25, 2, 1, 0.0f),  // 11, 12: -0 and 0 are one place: one zero-wide wall
   };
   const PanelStacks stacks(panels);
   const std::vector<std::pair<int, int>> expected = {// {below, above}
                                                      {1, 2},   {-1, 0},  {0, -1},  {-1, -1},
                                                      {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
-                                                     {-1, -1}, {-1, -1}, {-1, -1}};
+                                                     {-1, -1}, {-1, -1}, {-1, -1}, {-1, 12},
+                                                     {11, -1}};
   for (std::size_t i = 0; i < panels.size(); ++i) {
     EXPECT_EQ(stacks.Below(i), expected[i].first) << "panel " << i;
     EXPECT_EQ(stacks.Above(i), expected[i].second) << "panel " << i;
