@@ -546,11 +546,14 @@ bool Visibility::ClipToCone(int cone, int axis, double coord, const std::array<d
   const auto& eye = view.eye;
   out.axis = axis;
   out.coord = coord;
-  out.count = 4;
-  out.points[0] = {part[0], part[2]};
-  out.points[1] = {part[1], part[2]};
-  out.points[2] = {part[1], part[3]};
-  out.points[3] = {part[0], part[3]};
+  auto whole = [&] {
+    out.count = 4;
+    out.points[0] = {part[0], part[2]};
+    out.points[1] = {part[1], part[2]};
+    out.points[2] = {part[1], part[3]};
+    out.points[3] = {part[0], part[3]};
+  };
+  whole();
   std::array<std::array<double, 2>, Clip::kMostPoints> kept{};
   for (int i = 0; i < edges.count; ++i) {
     // On the plane, n . (P - eye) is A u + B v + C.
@@ -558,15 +561,25 @@ bool Visibility::ClipToCone(int cone, int axis, double coord, const std::array<d
     const double A = n[u], B = n[v], C = n[a] * (coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
     auto side = [&](const std::array<double, 2>& p) { return A * p[0] + B * p[1] + C; };
     int k = 0;
-    for (int j = 0; j < out.count; ++j) {
+    bool full = false;
+    for (int j = 0; j < out.count && !full; ++j) {
       const auto& p = out.points[std::size_t(j)];
       const auto& q = out.points[std::size_t((j + 1) % out.count)];
       const double sp = side(p), sq = side(q);
-      if (sp >= 0 && k < Clip::kMostPoints) kept[std::size_t(k++)] = p;
-      if ((sp >= 0) != (sq >= 0) && k < Clip::kMostPoints) {
+      const bool cross = (sp >= 0) != (sq >= 0);
+      full = k + int(sp >= 0) + int(cross) > Clip::kMostPoints;
+      if (full) break;
+      if (sp >= 0) kept[std::size_t(k++)] = p;
+      if (cross) {
         const double t = sp / (sp - sq);
         kept[std::size_t(k++)] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
       }
+    }
+    if (full) {
+      // Each cut of a convex part adds at most one corner, so this takes a part that rounding
+      // has bent out of shape: the whole face part stands for it, which holds all it could.
+      whole();
+      return true;
     }
     out.count = k;
     std::copy(kept.begin(), kept.begin() + k, out.points.begin());
