@@ -49,12 +49,17 @@ std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::uint8_t*
 
 void WriteBmp24(const std::string& path, int width, int height, const std::uint8_t* rgbTopDown) {
   const std::vector<std::uint8_t> bytes = EncodeBmp24(width, height, rgbTopDown);
+  // Written beside it, then put in its place in one step: F1 held rewrites the file every
+  // frame, and whoever reads it meanwhile sees the last picture whole, never half of one; a
+  // failed write leaves the earlier picture as it was.
+  const std::string part = path + ".part";
   auto fail = [&](int error) {
+    std::remove(part.c_str());
     throw ScreenshotError("cannot write screenshot \"" + path + "\": " + std::strerror(error));
   };
   if (bytes.empty()) throw ScreenshotError("cannot write screenshot \"" + path + "\": the view is empty");
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = std::fopen(part.c_str(), "wb");
   if (!file) fail(errno ? errno : EIO);
   const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
   const int writeError = errno;
@@ -63,4 +68,6 @@ void WriteBmp24(const std::string& path, int width, int height, const std::uint8
   const bool closed = std::fclose(file) == 0;
   if (written != bytes.size()) fail(writeError ? writeError : EIO);
   if (!flushed || !closed) fail(flushError ? flushError : (errno ? errno : EIO));
+  errno = 0;
+  if (std::rename(part.c_str(), path.c_str()) != 0) fail(errno ? errno : EIO);
 }

@@ -41,6 +41,7 @@ TEST(BmpWriter, WritesAndReplacesTheFile) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(bytes, EncodeBmp24(2, 2, rgb));
+  EXPECT_FALSE(std::ifstream(path + ".part").good());  // written beside it, then moved in
   std::remove(path.c_str());
 }
 
@@ -54,6 +55,7 @@ TEST(BmpWriter, FailureNamesThePathAndTheReason) {
       const std::string what = e.what();
       EXPECT_NE(what.find("\"" + path + "\""), std::string::npos) << what;
       EXPECT_GT(what.size(), path.size() + 30) << what;  // a reason follows the path
+      EXPECT_FALSE(std::ifstream(path + ".part").good()) << "left behind beside " << path;
     }
   }
 }
