@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gl/ConvexHull.h"
+#include "engine/gl/PlanePoints.h"
 #include "engine/gl/PlaneAxes.h"
 
 namespace {
 using P2 = std::array<double, 2>;
-// {u0, u1, v0, v1} round n > 0 points.
-std::array<double, 4> Bounds(const P2* points, int n) {
-  std::array<double, 4> b = {points[0][0], points[0][0], points[0][1], points[0][1]};
-  for (int i = 1; i < n; ++i) {
-    b[0] = std::min(b[0], points[i][0]);
-    b[1] = std::max(b[1], points[i][0]);
-    b[2] = std::min(b[2], points[i][1]);
-    b[3] = std::max(b[3], points[i][1]);
-  }
-  return b;
-}
 }  // namespace
 
 DirectionCone DirectionCone::All() {
@@ -147,7 +136,7 @@ void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
 }
 
 void DirectionCone::ClipBox(double u0, double u1, double v0, double v1) {
-  const auto [pu0, pu1, pv0, pv1] = Bounds(points_.data(), count_);
+  const auto [pu0, pu1, pv0, pv1] = PointBounds(points_.data(), count_);
   // Each side as a plane through the eye: d[u] >= u0 d[key] sign, and so on.
   Point n{};
   const std::size_t k = std::size_t(key_), u = std::size_t(kU[key_]), v = std::size_t(kV[key_]);
@@ -215,7 +204,7 @@ void DirectionCone::SetPoints(const std::array<double, 2>* points, int n, bool b
   }
   // Too many corners, or none that span an area: the bounding rectangle stands for them,
   // widened by a hair so that it has an inside.
-  const auto [u0, u1, v0, v1] = Bounds(points, n);
+  const auto [u0, u1, v0, v1] = PointBounds(points, n);
   const double pad = 1e-9 * (1 + std::abs(u0) + std::abs(u1) + std::abs(v0) + std::abs(v1));
   points_[0] = {u0 - pad, v0 - pad};
   points_[1] = {u1 + pad, v0 - pad};
@@ -232,15 +221,10 @@ DirectionCone::Prepared DirectionCone::Prepare() const {
   Prepared p;
   p.cone_ = this;
   if (all_ || Empty()) return p;
-  p.bounds_ = Bounds(points_.data(), count_);
+  p.bounds_ = PointBounds(points_.data(), count_);
   // The polygon's winding, from its signed area: three corners close to one line, as cuts
   // leave them, could give either sign.
-  double orientation = 0;
-  for (int i = 0; i < count_; ++i) {
-    const P2& a = points_[std::size_t(i)];
-    const P2& b = points_[std::size_t((i + 1) % count_)];
-    orientation += a[0] * b[1] - b[0] * a[1];
-  }
+  const double orientation = TwiceSignedArea(points_.data(), count_);
   if (orientation == 0) {
     p.unknown_ = true;
     return p;
@@ -280,7 +264,7 @@ bool DirectionCone::Prepared::Misses(const Point& eye, const Point& lo, const Po
     const double along = (xk - eye[k]) * sign;
     q[std::size_t(corners++)] = {(xu - eye[u]) / along, (xv - eye[v]) / along};
   }
-  const auto [qu0, qu1, qv0, qv1] = Bounds(q.data(), corners);
+  const auto [qu0, qu1, qv0, qv1] = PointBounds(q.data(), corners);
   const auto [pu0, pu1, pv0, pv1] = bounds_;
   const double margin =
       1e-9 * (1 + std::max({std::abs(qu0), std::abs(qu1), std::abs(qv0), std::abs(qv1),

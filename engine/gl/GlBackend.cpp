@@ -13,8 +13,6 @@
 #include <cstring>
 #include <numeric>
 #include <utility>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/BmpWriter.h"
 #include "engine/Camera.h"
@@ -382,8 +380,9 @@ void GlBackend::DrawScene(const ViewSetup& view) {
     // range costs the rasteriser less than the triangles of a hidden panel, so at eight
     // ranges a set, looking up the shaft or down on the roof, the filling drew more than a
     // fifth of the tower again. Walls stacked storey on storey that show together are drawn
-    // as one quad each, from a small buffer written each frame: up a shaft their seams and
-    // diagonals, each shading the 4x4 blocks it crosses once more, cost more than the walls.
+    // as one quad each, and panels seen only through openings cut to what shows, from a small
+    // buffer written each frame: up a shaft the seams and diagonals of the walls, and the
+    // hidden parts of the cut panels, cost the rasteriser more than what shows.
     std::sort(hits_.begin(), hits_.end(), [&](const Visibility::Hit& a, const Visibility::Hit& b) {
       if (a.group != b.group) return a.group < b.group;
       return panelFirst_[std::size_t(a.group)][std::size_t(a.panel)] <
@@ -408,20 +407,20 @@ void GlBackend::DrawScene(const ViewSetup& view) {
       if (hit.clip < 0) shownIn_[std::size_t(hit.group)][std::size_t(hit.panel)] = frameCount_;
     runFirsts_.clear();
     runCounts_.clear();
-    stackVertices_.clear();
+    streamVertices_.clear();
     for (DrawSet& set : sets_) GatherSet(set);
-    if (!stackVertices_.empty()) {
-      if (!stackVao_) {
-        gl_->glGenVertexArrays(1, &stackVao_);
-        gl_->glGenBuffers(1, &stackVbo_);
+    if (!streamVertices_.empty()) {
+      if (!streamVao_) {
+        gl_->glGenVertexArrays(1, &streamVao_);
+        gl_->glGenBuffers(1, &streamVbo_);
       }
-      gl_->glBindVertexArray(stackVao_);
-      gl_->glBindBuffer(GL_ARRAY_BUFFER, stackVbo_);
-      gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stackVertices_.size() * sizeof(PanelVertex)),
-                        stackVertices_.data(), GL_STREAM_DRAW);
+      gl_->glBindVertexArray(streamVao_);
+      gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+      gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(streamVertices_.size() * sizeof(PanelVertex)),
+                        streamVertices_.data(), GL_STREAM_DRAW);
       SetupPanelAttributes(gl_);
     }
-    GLuint bound = stackVertices_.empty() ? vao_ : stackVao_;
+    GLuint bound = streamVertices_.empty() ? vao_ : streamVao_;
     auto bind = [&](GLuint vao) {
       if (bound != vao) gl_->glBindVertexArray(vao);
       bound = vao;
@@ -436,14 +435,14 @@ void GlBackend::DrawScene(const ViewSetup& view) {
                                GLsizei(set.rangesEnd - set.rangesBegin));
         ++stats_.drawCalls;
       }
-      if (set.stackCount > 0) {
-        bind(stackVao_);
-        gl_->glDrawArrays(GL_TRIANGLES, set.stackFirst, set.stackCount);
+      if (set.streamCount > 0) {
+        bind(streamVao_);
+        gl_->glDrawArrays(GL_TRIANGLES, set.streamFirst, set.streamCount);
         ++stats_.drawCalls;
       }
     }
     for (const GLsizei count : runCounts_) stats_.rangeVertices += count;
-    stats_.rangeVertices += long(stackVertices_.size());
+    stats_.rangeVertices += long(streamVertices_.size());
     stats_.panelsDrawn = int(hits_.size());
   }
 }
@@ -494,7 +493,7 @@ void GlBackend::GatherSet(DrawSet& set) {
     return panel >= 0 && shownIn[std::size_t(panel)] == frameCount_;
   };
   set.rangesBegin = runFirsts_.size();
-  set.stackFirst = GLint(stackVertices_.size());
+  set.streamFirst = GLint(streamVertices_.size());
   const std::array<double, 3>& at = visGroups_[g].position;
   for (std::size_t i = set.begin; i < set.end; ++i) {
     const std::int32_t panel = hits_[i].panel;
@@ -512,7 +511,7 @@ void GlBackend::GatherSet(DrawSet& set) {
     if (count > 1) {
       for (const PanelVertex& v :
            StackTriangles(panels[std::size_t(panel)], panels[std::size_t(top)], count))
-        stackVertices_.push_back(v);
+        streamVertices_.push_back(v);
       continue;
     }
     const GLint first = panelFirst_[g][std::size_t(panel)];
@@ -525,7 +524,7 @@ void GlBackend::GatherSet(DrawSet& set) {
   }
   CoalesceRuns(set.rangesBegin);
   set.rangesEnd = runFirsts_.size();
-  set.stackCount = GLsizei(stackVertices_.size()) - set.stackFirst;
+  set.streamCount = GLsizei(streamVertices_.size()) - set.streamFirst;
 }
 
 void GlBackend::AppendClip(const PanelRecord& panel, const Visibility::Clip& clip,
@@ -543,7 +542,7 @@ void GlBackend::AppendClip(const PanelRecord& panel, const Visibility::Clip& cli
   PanelVertex previous = corner(1);
   for (int k = 2; k < clip.count; ++k) {  // a fan: the part is convex
     const PanelVertex next = corner(k);
-    stackVertices_.insert(stackVertices_.end(), {first, previous, next});
+    streamVertices_.insert(streamVertices_.end(), {first, previous, next});
     previous = next;
   }
 }

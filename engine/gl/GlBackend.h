@@ -90,8 +90,9 @@ class GlBackend : public Backend {
   // set's draw call to a few hundred ranges.
   void CoalesceRuns(std::size_t from);
   struct DrawSet;
-  // The set's panels as ranges of the panel buffer and, for runs of stacked walls, quads of
-  // their own; both appended to what the frame's earlier sets left.
+  // The set's panels as ranges of the panel buffer and, for runs of stacked walls and cut
+  // panels, triangles of the frame's stream buffer; both appended to what the frame's earlier
+  // sets left.
   void GatherSet(DrawSet& set);
   // The part of the panel (of a group standing at `at`) that can show, as triangles of the
   // frame's own buffer.
@@ -105,7 +106,7 @@ class GlBackend : public Backend {
   int viewWidth_ = 1, viewHeight_ = 1;
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, fillVao_ = 0, fillVbo_ = 0;
-  GLuint stackVao_ = 0, stackVbo_ = 0;  // the frame's joined stacks of walls
+  GLuint streamVao_ = 0, streamVbo_ = 0;  // the frame's joined stacks and cut panels
   float fillRepeats_ = -1;
   GLint viewProjLocation_ = -1, offsetLocation_ = -1, samplerLocation_ = -1;
 
@@ -130,15 +131,15 @@ class GlBackend : public Backend {
   // Per group, per panel: the frame in which it was last found to show.
   std::vector<std::vector<std::uint32_t>> shownIn_;
   std::uint32_t frameCount_ = 0;
-  std::vector<PanelVertex> stackVertices_;
+  std::vector<PanelVertex> streamVertices_;
   struct DrawSet {
     int group;
     std::int32_t texture;
     std::size_t begin, end;  // in hits_
     double nearest;
     std::size_t rangesBegin = 0, rangesEnd = 0;  // in runFirsts_ and runCounts_
-    GLint stackFirst = 0;                        // in stackVertices_
-    GLsizei stackCount = 0;
+    GLint streamFirst = 0;                       // in streamVertices_
+    GLsizei streamCount = 0;
   };
   std::vector<DrawSet> sets_;
   bool culling_ = true;

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gl/ConvexHull.h"
+#include "engine/gl/PlanePoints.h"
 #include "engine/gl/PlaneAxes.h"
 #include "engine/gl/Visibility.h"
 
@@ -43,13 +43,7 @@ void MergeClips(Visibility::Clip& into, const Visibility::Clip& add) {
     std::copy(hull.begin(), hull.begin() + h, into.points.begin());
     return;
   }
-  double u0 = all[0][0], u1 = all[0][0], v0 = all[0][1], v1 = all[0][1];
-  for (int i = 1; i < n; ++i) {
-    u0 = std::min(u0, all[std::size_t(i)][0]);
-    u1 = std::max(u1, all[std::size_t(i)][0]);
-    v0 = std::min(v0, all[std::size_t(i)][1]);
-    v1 = std::max(v1, all[std::size_t(i)][1]);
-  }
+  const auto [u0, u1, v0, v1] = PointBounds(all.data(), n);
   into.count = 4;
   into.points[0] = {u0, v0};
   into.points[1] = {u1, v0};
@@ -57,15 +51,6 @@ void MergeClips(Visibility::Clip& into, const Visibility::Clip& add) {
   into.points[3] = {u0, v1};
 }
 
-double Area(const Visibility::Clip& clip) {
-  double twice = 0;
-  for (int i = 0; i < clip.count; ++i) {
-    const auto& p = clip.points[std::size_t(i)];
-    const auto& q = clip.points[std::size_t((i + 1) % clip.count)];
-    twice += p[0] * q[1] - q[0] * p[1];
-  }
-  return std::abs(twice) / 2;
-}
 }  // namespace
 
 void Visibility::BuildCells() {
@@ -204,8 +189,9 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
       visited_.push_back(at);
       const DirectionCone cone = cones_[std::size_t(cellCone_[CellIndex(at)])];
       const Box cell = CellBox(at);
-      // `side`: which of the cell's six faces, 2 * axis + (0 low, 1 high).
-      auto pass = [&](int axis, double c, const std::array<double, 4>& face, int side, auto&& into) {
+      // `faceIndex`: which of the cell's six faces, 2 * axis + (0 low, 1 high).
+      auto pass = [&](int axis, double c, const std::array<double, 4>& face, int faceIndex,
+                      auto&& into) {
         const Plane* plane = PlaneAt(axis, c);
         double d2 = (c - eye[std::size_t(axis)]) * (c - eye[std::size_t(axis)]);
         const std::size_t u = std::size_t(kU[axis]), v = std::size_t(kV[axis]);
@@ -215,21 +201,21 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
           const double gap = e < lo ? lo - e : (e > hi ? e - hi : 0.0);
           d2 += gap * gap;
         }
-        const std::array<double, 4>* first = &face;
+        const std::array<double, 4>* opens = &face;
         std::size_t count = 1;
         if (plane && d2 >= clearance * clearance) {
           // A face's openings stay as they are while the planes do: found once, kept.
-          auto& known = faceOpenings_[CellIndex(at) * 6 + std::size_t(side)];
+          auto& known = faceOpenings_[CellIndex(at) * 6 + std::size_t(faceIndex)];
           if (known.first < 0) {
             plane->OpeningsIn(face[0], face[1], face[2], face[3], openings_);
             known = {int(openingStore_.size()), int(openings_.size())};
             openingStore_.insert(openingStore_.end(), openings_.begin(), openings_.end());
           }
-          first = openingStore_.data() + known.first;
+          opens = openingStore_.data() + known.first;
           count = std::size_t(known.second);
         }
         for (std::size_t o = 0; o < count; ++o) {
-          const std::array<double, 4>& open = first[o];
+          const std::array<double, 4>& open = opens[o];
           DirectionCone through = cone;
           const bool first = through.IsAll();
           through.ClipThrough(eye, axis, c, open);
@@ -251,9 +237,10 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
                         : std::array<double, 4>{cell.lo[0], cell.hi[0], cell.lo[1], cell.hi[1]};
           CellAt to = at;
           (axis == 0 ? to.ix : to.iz) = int(j);
-          pass(axis, c, face, 2 * axis + (step > 0), [&](const std::array<double, 4>&, const DirectionCone& through) {
-            ReachCell(to, through);
-          });
+          pass(axis, c, face, 2 * axis + (step > 0),
+               [&](const std::array<double, 4>&, const DirectionCone& through) {
+                 ReachCell(to, through);
+               });
         }
       }
       // Across Y, into the cells of the next layer that each opening lies over.
@@ -502,18 +489,16 @@ void Visibility::SettleClips(const ViewSetup& view, std::vector<Hit>& out) {
       const Clip& clip = clips_[std::size_t(hit.clip)];
       const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
                         v = std::size_t(kV[clip.axis]);
+      const auto [u0, u1, v0, v1] = PointBounds(clip.points.data(), clip.count);
       Box box;
       box.lo[a] = box.hi[a] = clip.coord;
-      box.lo[u] = box.hi[u] = clip.points[0][0];
-      box.lo[v] = box.hi[v] = clip.points[0][1];
-      for (int k = 1; k < clip.count; ++k) {
-        box.lo[u] = std::min(box.lo[u], clip.points[std::size_t(k)][0]);
-        box.hi[u] = std::max(box.hi[u], clip.points[std::size_t(k)][0]);
-        box.lo[v] = std::min(box.lo[v], clip.points[std::size_t(k)][1]);
-        box.hi[v] = std::max(box.hi[v], clip.points[std::size_t(k)][1]);
-      }
+      box.lo[u] = u0;
+      box.hi[u] = u1;
+      box.lo[v] = v0;
+      box.hi[v] = v1;
       if (!MayCoverAPixel(box, view)) continue;
-      if (Area(clip) >= kWorthClipping * clip.panelArea) hit.clip = -1;
+      const double area = std::abs(TwiceSignedArea(clip.points.data(), clip.count)) / 2;
+      if (area >= kWorthClipping * clip.panelArea) hit.clip = -1;
     }
     out[kept++] = hit;
   }
