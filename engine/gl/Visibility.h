@@ -219,9 +219,18 @@ class Visibility {
   std::vector<std::uint32_t> cellStamp_;  // the frame that reached each cell
   std::vector<int> cellCone_;             // and its cone in cones_
   // Per cell and face, its openings in openingStore_ as {first, count}; first -1: not yet
-  // looked up.
+  // looked up, -2: no plane holds it.
   std::vector<std::pair<int, int>> faceOpenings_;
   std::vector<std::array<double, 4>> openingStore_;
+  // Per cell and face, the panels that lie on it in facePartStore_, as {first, count}; first -1:
+  // not yet looked up. Each with the part of it on the face, which is not empty once shrunk.
+  struct FacePart {
+    int group, panel;
+    int index;                  // in its plane's PlanePanels
+    std::array<double, 4> part;  // {u0, u1, v0, v1}
+  };
+  std::vector<std::pair<int, int>> faceParts_;
+  std::vector<FacePart> facePartStore_;
   std::uint32_t stamp_ = 0;
   std::vector<DirectionCone> cones_;
   std::vector<std::vector<CellAt>> seeds_;    // per layer, cells reached and not yet walked

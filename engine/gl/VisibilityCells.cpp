@@ -94,6 +94,8 @@ void Visibility::BuildCells() {
   cellCone_.assign(total, -1);
   faceOpenings_.assign(total * 6, {-1, 0});
   openingStore_.clear();
+  faceParts_.assign(total * 6, {-1, 0});
+  facePartStore_.clear();
   seeds_.assign(layers_.size(), {});
 }
 
@@ -192,7 +194,6 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
       // `faceIndex`: which of the cell's six faces, 2 * axis + (0 low, 1 high).
       auto pass = [&](int axis, double c, const std::array<double, 4>& face, int faceIndex,
                       auto&& into) {
-        const Plane* plane = PlaneAt(axis, c);
         double d2 = (c - eye[std::size_t(axis)]) * (c - eye[std::size_t(axis)]);
         const std::size_t u = std::size_t(kU[axis]), v = std::size_t(kV[axis]);
         for (int side = 0; side < 2; ++side) {
@@ -203,16 +204,23 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
         }
         const std::array<double, 4>* opens = &face;
         std::size_t count = 1;
-        if (plane && d2 >= clearance * clearance) {
-          // A face's openings stay as they are while the planes do: found once, kept.
+        if (d2 >= clearance * clearance) {
+          // A face's openings stay as they are while the planes do: found once, kept (first
+          // -2: no plane holds the face, which is open all over).
           auto& known = faceOpenings_[CellIndex(at) * 6 + std::size_t(faceIndex)];
-          if (known.first < 0) {
-            plane->OpeningsIn(face[0], face[1], face[2], face[3], openings_);
-            known = {int(openingStore_.size()), int(openings_.size())};
-            openingStore_.insert(openingStore_.end(), openings_.begin(), openings_.end());
+          if (known.first == -1) {
+            if (const Plane* plane = PlaneAt(axis, c)) {
+              plane->OpeningsIn(face[0], face[1], face[2], face[3], openings_);
+              known = {int(openingStore_.size()), int(openings_.size())};
+              openingStore_.insert(openingStore_.end(), openings_.begin(), openings_.end());
+            } else {
+              known = {-2, 0};
+            }
           }
-          opens = openingStore_.data() + known.first;
-          count = std::size_t(known.second);
+          if (known.first >= 0) {
+            opens = openingStore_.data() + known.first;
+            count = std::size_t(known.second);
+          }
         }
         for (std::size_t o = 0; o < count; ++o) {
           const std::array<double, 4>& open = opens[o];
@@ -399,28 +407,41 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
         {std::size_t(layer.xPlanes[std::size_t(at.ix)]), std::size_t(layer.xPlanes[std::size_t(at.ix) + 1])},
         {std::size_t(at.layer), std::size_t(at.layer) + 1},
         {std::size_t(layer.zPlanes[std::size_t(at.iz)]), std::size_t(layer.zPlanes[std::size_t(at.iz) + 1])}};
+    const std::size_t cellIndex = CellIndex(at);
     for (int a = 0; a < 3; ++a)
       for (int end = 0; end < 2; ++end) {
         const std::size_t ai = std::size_t(a), u = std::size_t(kU[a]), v = std::size_t(kV[a]);
         const PlanePanels& list = facePanels_[ai][planeOf[ai][end]];
         if (list.panels.empty()) continue;
         const double c = end == 0 ? cell.lo[ai] : cell.hi[ai];
-        const std::size_t along = list.along == 0 ? u : v;
-        const auto [from, to] = list.Along(cell.lo[along], cell.hi[along]);
-        for (auto it = from; it != to; ++it) {
-          const FacePanel& fp = *it;
-          std::uint32_t& done = panelDone_[std::size_t(fp.group)][std::size_t(fp.panel)];
-          int& hit = panelHit_[std::size_t(fp.group)][std::size_t(fp.panel)];
+        // The panels on a face stay as they are while the planes do: found once, kept.
+        auto& known = faceParts_[cellIndex * 6 + std::size_t(2 * a + end)];
+        if (known.first < 0) {
+          known = {int(facePartStore_.size()), 0};
+          const std::size_t along = list.along == 0 ? u : v;
+          const auto [from, to] = list.Along(cell.lo[along], cell.hi[along]);
+          for (auto it = from; it != to; ++it) {
+            // The part of the panel on this face, shrunk by a hair as panels are elsewhere:
+            // one that only touches the face along an edge is not on it.
+            const FacePanel& fp = *it;
+            const std::array<double, 4> part = {std::max(fp.u0, cell.lo[u]), std::min(fp.u1, cell.hi[u]),
+                                                std::max(fp.v0, cell.lo[v]), std::min(fp.v1, cell.hi[v])};
+            if (part[0] + kShrink >= part[1] - kShrink || part[2] + kShrink >= part[3] - kShrink)
+              continue;
+            facePartStore_.push_back({fp.group, fp.panel, int(it - list.panels.begin()), part});
+            ++known.second;
+          }
+        }
+        for (int n = known.first; n < known.first + known.second; ++n) {
+          const FacePart& on = facePartStore_[std::size_t(n)];
+          std::uint32_t& done = panelDone_[std::size_t(on.group)][std::size_t(on.panel)];
+          int& hit = panelHit_[std::size_t(on.group)][std::size_t(on.panel)];
           const bool decided = done == stamp_;
           // Hidden, or to be drawn whole: nothing this cell sees can change that.
           if (decided && (hit < 0 || out[std::size_t(hit)].clip < 0)) continue;
-          // The part of the panel on this face, shrunk by a hair as panels are elsewhere: one
-          // that only touches the face along an edge is not on it.
-          const std::array<double, 4> part = {std::max(fp.u0, cell.lo[u]), std::min(fp.u1, cell.hi[u]),
-                                              std::max(fp.v0, cell.lo[v]), std::min(fp.v1, cell.hi[v])};
+          const std::array<double, 4>& part = on.part;
           const double u0 = part[0] + kShrink, u1 = part[1] - kShrink;
           const double v0 = part[2] + kShrink, v1 = part[3] - kShrink;
-          if (u0 >= u1 || v0 >= v1) continue;
           const bool whole = cone.IsAll();
           if (!whole) {
             std::array<double, 3> lo{}, hi{};
@@ -431,6 +452,7 @@ void Visibility::CollectFromCells(const ViewSetup& view, std::vector<Hit>& out) 
             hi[v] = v1;
             if (seen.Misses(eye, lo, hi)) continue;
           }
+          const FacePanel& fp = list.panels[std::size_t(on.index)];
           if (decided) {  // seen through another cell too: the part that shows grows
             int& index = out[std::size_t(hit)].clip;
             if (whole) index = -1;
