@@ -37,6 +37,9 @@ int Form1::Load() {
   textureFactory_ = std::make_unique<TextureFactory>(*engine_);
 
   windows_.PrintLine("Ascentor 0.3 Alpha");
+  // The pictures are read while the device and its context start, which takes as long.
+  engine_->SetSearchFolder(windows_.ProgramFolder());
+  PrefetchTextures(*textureFactory_);
   if (engine_->SelectDevice() != BoolTrue) return 0;  // ends at once, without the shutdown
   windows_.ProcessEvents();
 

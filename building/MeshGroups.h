@@ -29,3 +29,5 @@ struct MeshGroups {
 MeshGroups CreateMeshGroups(Scene& scene);
 // Loads the ten textures of the texture table, in table order.
 void LoadTextures(TextureFactory& textures);
+// Starts reading the ten textures' pictures ahead, for LoadTextures to find them read.
+void PrefetchTextures(TextureFactory& textures);

@@ -1,6 +1,7 @@
 #include "building/Textures.h"
 
 #include <string>
+#include <vector>
 
 #include "building/MeshGroups.h"
 #include "engine/TextureFactory.h"
@@ -8,4 +9,10 @@
 void LoadTextures(TextureFactory& textures) {
   for (const TextureFile& texture : kTextureTable)
     textures.LoadTexture(std::string(texture.file), std::string(texture.name), -1, -1, 0, -1, -1);
+}
+
+void PrefetchTextures(TextureFactory& textures) {
+  std::vector<std::string> files;
+  for (const TextureFile& texture : kTextureTable) files.emplace_back(texture.file);
+  textures.Prefetch(files);
 }

@@ -23,7 +23,9 @@ class Backend {
   virtual void PresentFrame() = 0;
   // Writes the view as a 24-bit BMP at `path`.
   virtual void SaveScreenshot(const std::string& path) = 0;
-  // Reads the picture at `path`; throws a RuntimeError naming the file when it cannot.
+  // Reads the picture at `path`; throws a RuntimeError naming the file when it cannot. Pictures
+  // are read ahead on a thread of their own, so this must not touch the device, and may run
+  // beside any other call.
   virtual TextureImage LoadImage(const std::string& path) = 0;
   virtual KeyboardState& Keyboard() = 0;
 };

@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 Boolean Engine::SelectDevice() { return backend_.SelectDevice() ? BoolTrue : BoolFalse; }
 
@@ -19,4 +21,18 @@ std::string Engine::Resolve(const std::string& file) const {
   const std::filesystem::path path(file);
   if (searchFolder_.empty() || path.has_parent_path() || path.is_absolute()) return file;
   return (std::filesystem::path(searchFolder_) / path).string();
+}
+
+void Engine::PrefetchImages(const std::vector<std::string>& files) {
+  std::vector<std::string> paths;
+  for (const std::string& file : files) paths.push_back(Resolve(file));
+  prefetch_.Start(std::move(paths), [&backend = backend_](const std::string& path) {
+    return backend.LoadImage(path);
+  });
+}
+
+TextureImage Engine::ReadImage(const std::string& file) {
+  const std::string path = Resolve(file);
+  if (std::optional<TextureImage> image = prefetch_.Take(path)) return std::move(*image);
+  return backend_.LoadImage(path);
 }

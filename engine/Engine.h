@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "engine/EngineGlobals.h"
+#include "engine/ImagePrefetch.h"
 #include "engine/TextureTable.h"
 #include "engine/Types.h"
 
@@ -29,6 +31,12 @@ class Engine {
 
   // A bare file name is looked for in the search folder; any other path is taken as it is.
   std::string Resolve(const std::string& file) const;
+  // Starts reading the pictures in `files` (resolved now) on a thread of their own, so that
+  // loading them later finds them read. Nothing is lost if they are never loaded.
+  void PrefetchImages(const std::vector<std::string>& files);
+  // The picture in `file`, read ahead or read now; a RuntimeError naming the file when it
+  // cannot be read, either way.
+  TextureImage ReadImage(const std::string& file);
 
   Backend& GetBackend() { return backend_; }
   TextureTable& Textures() { return textures_; }
@@ -48,4 +56,5 @@ class Engine {
   Boolean engineFlag_ = BoolFalse;
   Scene* scene_ = nullptr;
   Camera* camera_ = nullptr;
+  ImagePrefetch prefetch_;  // last: its thread stops before the rest goes
 };

@@ -4,6 +4,8 @@
 
 Long TextureFactory::LoadTexture(const std::string& file, const std::string& name, Long, Long,
                                  Long, Long, Long) {
-  TextureImage image = engine_.GetBackend().LoadImage(engine_.Resolve(file));
+  TextureImage image = engine_.ReadImage(file);
   return engine_.Textures().Add(name, file, std::move(image));
 }
+
+void TextureFactory::Prefetch(const std::vector<std::string>& files) { engine_.PrefetchImages(files); }

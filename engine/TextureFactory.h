@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -12,6 +13,8 @@ class TextureFactory {
   // The five trailing values are unused. A file that cannot be read is a RuntimeError.
   Long LoadTexture(const std::string& file, const std::string& name, Long, Long, Long, Long,
                    Long);
+  // Starts reading the pictures in `files` ahead, for LoadTexture to find them read.
+  void Prefetch(const std::vector<std::string>& files);
 
  private:
   Engine& engine_;

@@ -38,7 +38,11 @@ TowerView::~TowerView() {
   engine_.reset();
 }
 
-void TowerView::Start() {
+void TowerView::Start(const std::string& folder) {
+  if (!folder.empty()) {
+    engine_->SetSearchFolder(folder);
+    PrefetchTextures(*textures_);
+  }
   engine_->SelectDevice();
   engine_->InitWindowed(window_.get(), BoolTrue, 0);
   // Every frame is drawn, still camera or not: the frames are what is timed and compared.

@@ -19,8 +19,9 @@ class TowerView {
   TowerView(int width, int height);
   ~TowerView();
 
-  // Device selection and the window's context, as the program starts them.
-  void Start();
+  // Device selection and the window's context, as the program starts them; with `folder`,
+  // the ten textures' pictures are read from it meanwhile, as the program does.
+  void Start(const std::string& folder = {});
   // Groups, view range, the ten textures from `folder`, and the whole tower.
   void Build(const std::string& folder);
   void SetPose(const TowerPose& pose);

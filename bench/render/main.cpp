@@ -2,7 +2,8 @@
 // times a fixed number of frames after a warm-up, in blocks that alternate with as many fill
 // frames (one textured quad over the whole view, same shader, filtering and depth test), each
 // pose's ratio taken against its own fill frames; beside them, in the same run, an empty frame
-// (clear and present) and a bare start-up (context, clear, present).
+// (clear and present), a bare start-up (context, clear, present) and the start-up of one
+// textured quad (context, one picture, the fill quad, present).
 //
 //   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
 //                  [--pose NAME]
@@ -105,11 +106,27 @@ double BareStartupMs() {
 double StartupMs(const std::string& folder) {
   TowerView view(kWidth, kHeight);
   const double t0 = WallMs();
-  view.Start();
+  view.Start(folder);
   view.Build(folder);
   view.SetPose(BenchmarkPoses().front());
   view.Frame();
   view.Device().LastFrameStats();
+  return WallMs() - t0;
+}
+
+// The least that a first picture drawn with the tower's shader costs: the window's context,
+// one of the tower's pictures, and one quad over the whole view with it, presented. The tower's
+// start-up can come near this, not under it.
+double QuadStartupMs(const std::string& folder) {
+  TowerView view(kWidth, kHeight);
+  const double t0 = WallMs();
+  view.Start();
+  Engine& engine = view.GetEngine();
+  engine.SetSearchFolder(folder);
+  TextureFactory(engine).LoadTexture("marbl3.bmp", "Marble3", -1, -1, 0, -1, -1);
+  engine.ClearFrame(BoolFalse);
+  view.Device().RenderFillQuad(engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
+  engine.PresentFrame();
   return WallMs() - t0;
 }
 
@@ -166,9 +183,10 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const std::string folder = QCoreApplication::applicationDirPath().toStdString();
   try {
-    std::vector<double> bare, startup;
+    std::vector<double> bare, quad, startup;
     for (int r = 0; r < runs; ++r) {
       bare.push_back(BareStartupMs());
+      quad.push_back(QuadStartupMs(folder));
       startup.push_back(StartupMs(folder));
     }
 
@@ -232,7 +250,8 @@ int main(int argc, char** argv) {
                 Quantile(fill.wall, 0.9));
     std::printf("%-16s %9.2f %9.2f %9.2f\n", "empty", Median(empty.wall), Median(empty.cpu),
                 Quantile(empty.wall, 0.9));
-    std::printf("%-16s %9.2f   (bare window %.2f)\n", "startup", Median(startup), Median(bare));
+    std::printf("%-16s %9.2f   (bare window %.2f, one textured quad %.2f)\n", "startup",
+                Median(startup), Median(bare), Median(quad));
 
     // Standing in the lobby at the paced 60 frames a second, as the frame loop runs: the
     // process's CPU time over the wall time, with still frames skipped and with every frame
@@ -263,6 +282,8 @@ int main(int argc, char** argv) {
     for (const std::string& line : results) std::printf("%s\n", line.c_str());
     std::printf("RESULT startup_ms=%.3f bare_startup_ms=%.3f ratio=%.3f\n", Median(startup),
                 Median(bare), Median(startup) / Median(bare));
+    std::printf("RESULT quad_startup_ms=%.3f ratio=%.3f\n", Median(quad),
+                Median(quad) / Median(bare));
     std::printf("RESULT headless_build_ms=%.3f\n", Median(build));
     std::printf("RESULT lobby_paced_cpu_share=%.3f drawing_every_frame_cpu_share=%.3f\n",
                 idleShare, drawingShare);

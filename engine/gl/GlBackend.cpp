@@ -241,9 +241,12 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
       throw RuntimeError("texture \"" + entries[i].name + "\" is " + std::to_string(image.width) +
                          " x " + std::to_string(image.height) + ", larger than OpenGL's limit of " +
                          std::to_string(maxSize));
-    // The chain is built here rather than by glGenerateMipmap, which a software rasteriser
-    // runs slowly; level 0 is the loaded picture itself.
-    const std::vector<TextureImage> smaller = BuildMipmapLevels(image);
+    // The chain is built on the CPU rather than by glGenerateMipmap, which a software
+    // rasteriser runs slowly, and mostly as the picture is read (ahead, at start-up); level 0
+    // is the loaded picture itself.
+    std::vector<TextureImage> built;
+    if (!IsMipmapChainOf(image, image.smaller)) built = BuildMipmapLevels(image);
+    const std::vector<TextureImage>& smaller = built.empty() ? image.smaller : built;
     if (!up.name) gl_->glGenTextures(1, &up.name);
     gl_->glBindTexture(GL_TEXTURE_2D, up.name);
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -653,4 +656,8 @@ void GlBackend::SaveScreenshot(const std::string& path) {
   WriteBmp24(path, width, height, pixels.data());
 }
 
-TextureImage GlBackend::LoadImage(const std::string& path) { return LoadImageFile(path); }
+TextureImage GlBackend::LoadImage(const std::string& path) {
+  TextureImage image = LoadImageFile(path);
+  image.smaller = BuildMipmapLevels(image);
+  return image;
+}

@@ -57,3 +57,16 @@ std::vector<TextureImage> BuildMipmapLevels(const TextureImage& base) {
   }
   return levels;
 }
+
+bool IsMipmapChainOf(const TextureImage& base, const std::vector<TextureImage>& levels) {
+  int width = base.width, height = base.height;
+  for (const TextureImage& level : levels) {
+    if (width == 1 && height == 1) return false;  // one too many
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+    if (level.width != width || level.height != height ||
+        level.rgba.size() != std::size_t(width) * std::size_t(height) * 4)
+      return false;
+  }
+  return width == 1 && height == 1;
+}

@@ -8,3 +8,6 @@
 // averages 2 x 2 blocks; an odd last column or row is folded into its neighbour's average so
 // that no texel is dropped.
 std::vector<TextureImage> BuildMipmapLevels(const TextureImage& base);
+
+// Whether `levels` has the sizes of the chain below `base` that BuildMipmapLevels makes.
+bool IsMipmapChainOf(const TextureImage& base, const std::vector<TextureImage>& levels);

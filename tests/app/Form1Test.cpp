@@ -37,7 +37,7 @@ class RecordingBackend : public Backend {
   TextureImage LoadImage(const std::string& path) override {
     log_.push_back("LoadImage " + path);
     if (onLoadImage) onLoadImage();
-    return TextureImage{1, 1, {0, 0, 0, 255}};
+    return TextureImage{1, 1, {0, 0, 0, 255}, {}};
   }
   KeyboardState& Keyboard() override { return keys; }
 

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/ImagePrefetch.h"
 #include "engine/KeyboardState.h"
 #include "engine/MeshGroup.h"
 #include "engine/RuntimeError.h"
@@ -70,9 +78,9 @@ TEST(KeyboardState, QuickTapIsSeenOnceAndReleaseAllClearsEverything) {
 TEST(TextureTable, IdsInLoadOrderReloadKeepsTheId) {
   TextureTable table;
   EXPECT_EQ(table.Find("Brick"), 0);
-  EXPECT_EQ(table.Add("Brick", "brick1.bmp", TextureImage{1, 1, {1, 2, 3, 4}}), 1);
+  EXPECT_EQ(table.Add("Brick", "brick1.bmp", TextureImage{1, 1, {1, 2, 3, 4}, {}}), 1);
   EXPECT_EQ(table.Add("Granite", "granite.bmp", TextureImage{}), 2);
-  EXPECT_EQ(table.Add("Brick", "other.bmp", TextureImage{2, 1, {}}), 1);
+  EXPECT_EQ(table.Add("Brick", "other.bmp", TextureImage{2, 1, {}, {}}), 1);
   EXPECT_EQ(table.Entries().size(), 2u);
   EXPECT_EQ(table.ById(1).file, "other.bmp");
   EXPECT_EQ(table.ById(1).image.width, 2);
@@ -110,6 +118,68 @@ TEST(Engine, ResolveFindsBareNamesInTheSearchFolder) {
   EXPECT_EQ(engine.Resolve("brick1.bmp"), "/opt/ascentor/brick1.bmp");
   EXPECT_EQ(engine.Resolve("sub/brick1.bmp"), "sub/brick1.bmp");
   EXPECT_EQ(engine.Resolve("/tmp/brick1.bmp"), "/tmp/brick1.bmp");
+}
+
+// Read ahead, a picture is handed over once, as reading it then would have given it; a file
+// that cannot be read throws to the one who loads it.
+TEST(ImagePrefetch, HandsEachPictureOverOnceAndThrowsWhatReadingThrew) {
+  std::atomic<int> reads{0};
+  ImagePrefetch prefetch;
+  prefetch.Start({"a.bmp", "broken.bmp", "c.bmp"}, [&](const std::string& path) {
+    ++reads;
+    if (path == "broken.bmp") throw RuntimeError("cannot read texture file \"broken.bmp\": cut short");
+    return TextureImage{int(path.size()), 1, std::vector<std::uint8_t>(path.size() * 4, 9), {}};
+  });
+  // Taken out of order, and while the others may still be read.
+  const auto c = prefetch.Take("c.bmp");
+  ASSERT_TRUE(c.has_value());
+  EXPECT_EQ(c->width, 5);
+  EXPECT_EQ(c->rgba.size(), 20u);
+  EXPECT_FALSE(prefetch.Take("c.bmp").has_value());  // once only
+  EXPECT_FALSE(prefetch.Take("d.bmp").has_value());  // never asked for
+  try {
+    prefetch.Take("broken.bmp");
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_STREQ(e.what(), "cannot read texture file \"broken.bmp\": cut short");
+  }
+  EXPECT_FALSE(prefetch.Take("broken.bmp").has_value());
+  ASSERT_TRUE(prefetch.Take("a.bmp").has_value());
+  EXPECT_EQ(reads.load(), 3);
+}
+
+// Ended before its pictures are taken, or while they are read, it stops and leaves nothing
+// running.
+TEST(ImagePrefetch, EndsWithPicturesUntakenOrStillBeingRead) {
+  std::atomic<int> reads{0};
+  {
+    ImagePrefetch prefetch;
+    std::vector<std::string> paths(40, "slow.bmp");
+    prefetch.Start(paths, [&](const std::string&) {
+      ++reads;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      return TextureImage{1, 1, {1, 2, 3, 4}, {}};
+    });
+  }
+  EXPECT_LT(reads.load(), 40);  // stopped early: the pictures left were never read
+  ImagePrefetch idle;           // and one never started ends as well
+}
+
+// The engine loads what it read ahead from the search folder, and reads anything else then.
+TEST(Engine, PicturesReadAheadAreLoadedOnceFromTheSameFolder) {
+  HeadlessBackend backend;
+  Engine engine(backend);
+  engine.SetSearchFolder("/opt/ascentor");
+  engine.PrefetchImages({"brick1.bmp", "granite.bmp"});
+  EXPECT_EQ(engine.ReadImage("granite.bmp").width, 1);
+  EXPECT_EQ(engine.ReadImage("brick1.bmp").width, 1);
+  EXPECT_EQ(engine.ReadImage("marbl3.bmp").width, 1);  // not read ahead
+  engine.SetSearchFolder("/elsewhere");
+  engine.ReadImage("granite.bmp");  // another file now: read again
+  std::vector<std::string> read = backend.ImagesRequested();
+  std::sort(read.begin(), read.end());  // those read ahead may be read in any order
+  EXPECT_EQ(read, (std::vector<std::string>{"/elsewhere/granite.bmp", "/opt/ascentor/brick1.bmp",
+                                            "/opt/ascentor/granite.bmp", "/opt/ascentor/marbl3.bmp"}));
 }
 
 }  // namespace

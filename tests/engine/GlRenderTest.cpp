@@ -22,7 +22,7 @@
 namespace {
 
 TextureImage Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  TextureImage image{4, 4, {}};
+  TextureImage image{4, 4, {}, {}};
   for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
   return image;
 }
@@ -123,7 +123,7 @@ TEST_F(ViewFixture, GroupPositionTranslatesItsPanels) {
 // its foot.
 TEST_F(ViewFixture, TextureRepeatsAlongTheWallAndStandsUpright) {
   // Top half white, bottom half black.
-  TextureImage split{8, 8, {}};
+  TextureImage split{8, 8, {}, {}};
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const std::uint8_t c = y < 4 ? 255 : 0;

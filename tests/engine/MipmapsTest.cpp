@@ -7,7 +7,7 @@
 namespace {
 
 TextureImage Grey(int w, int h, std::uint8_t (*value)(int x, int y)) {
-  TextureImage image{w, h, {}};
+  TextureImage image{w, h, {}, {}};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::uint8_t v = value(x, y);
@@ -52,6 +52,24 @@ TEST(Mipmaps, LargePictureGetsEveryLevelFromTheOneAbove) {
   }
   const auto& a = levels[0].rgba;
   EXPECT_EQ(levels[1].rgba[0], std::uint8_t((a[0] + a[4] + a[256 * 4] + a[256 * 4 + 4] + 2) / 4));
+}
+
+// A chain handed in with the picture is used only when it is the one BuildMipmapLevels makes.
+TEST(Mipmaps, ChainOfAPictureIsKnownByItsSizes) {
+  const TextureImage base = Grey(8, 2, [](int x, int) { return std::uint8_t(x); });
+  const std::vector<TextureImage> chain = BuildMipmapLevels(base);  // 4x1, 2x1, 1x1
+  EXPECT_TRUE(IsMipmapChainOf(base, chain));
+  std::vector<TextureImage> shorter(chain.begin(), chain.end() - 1);
+  EXPECT_FALSE(IsMipmapChainOf(base, shorter));
+  std::vector<TextureImage> longer = chain;
+  longer.push_back(chain.back());
+  EXPECT_FALSE(IsMipmapChainOf(base, longer));
+  std::vector<TextureImage> cut = chain;
+  cut[1].rgba.pop_back();
+  EXPECT_FALSE(IsMipmapChainOf(base, cut));
+  EXPECT_FALSE(IsMipmapChainOf(base, {}));
+  EXPECT_FALSE(IsMipmapChainOf(Grey(16, 2, [](int, int) { return std::uint8_t(0); }), chain));
+  EXPECT_TRUE(IsMipmapChainOf(Grey(1, 1, [](int, int) { return std::uint8_t(0); }), {}));
 }
 
 }  // namespace
