@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,19 +35,26 @@ class RecordingBackend : public Backend {
   }
   void PresentFrame() override { log_.push_back("PresentFrame"); }
   void SaveScreenshot(const std::string& path) override { log_.push_back("SaveScreenshot " + path); }
+  // Pictures are read ahead on threads of their own: their reads are kept apart from the log,
+  // whose order is the main thread's.
   TextureImage LoadImage(const std::string& path) override {
-    log_.push_back("LoadImage " + path);
-    if (onLoadImage) onLoadImage();
+    std::lock_guard<std::mutex> lock(readsMutex_);
+    reads_.push_back(path);
     return TextureImage{1, 1, {0, 0, 0, 255}, {}};
+  }
+  std::vector<std::string> Reads() {
+    std::lock_guard<std::mutex> lock(readsMutex_);
+    return reads_;
   }
   KeyboardState& Keyboard() override { return keys; }
 
   bool deviceAvailable = true;
-  std::function<void()> onLoadImage;
   KeyboardState keys;
 
  private:
   Log& log_;
+  std::mutex readsMutex_;
+  std::vector<std::string> reads_;
 };
 
 class RecordingPanel : public PanelControls {
@@ -124,21 +132,32 @@ TEST_F(Form1Test, DeviceRefusedEndsAfterTheTitleWithoutInitialisingAnything) {
 TEST_F(Form1Test, StartUpRunsInItsFixedOrder) {
   CloseAtFrame(1);
   Form1 form(backend, windows, clock, module1);
+  // The textures loaded when the build prints its first progress line.
+  std::vector<std::string> loaded;
+  windows.onPrint = [&](const std::string& text) {
+    if (text != "Processing Main Floor...") return;
+    for (const auto& entry : form.GetEngine()->Textures().Entries()) loaded.push_back(entry.file);
+  };
   ASSERT_EQ(form.Load(), 0);
 
   const Log head(log.begin(), log.begin() + 6);
   EXPECT_EQ(head, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice",
                        "ProcessEvents", "InitWindowed"}));
-  // Textures load after the device is initialised, from the program's folder, before the
-  // build prints its first progress line; the frame loop starts only after the build.
-  std::vector<std::size_t> loads;
-  for (std::size_t i = 0; i < log.size(); ++i)
-    if (log[i].rfind("LoadImage ", 0) == 0) loads.push_back(i);
-  ASSERT_EQ(loads.size(), 10u);
-  EXPECT_EQ(log[loads.front()], "LoadImage progdir/brick1.bmp");
-  EXPECT_EQ(log[loads.back()], "LoadImage progdir/text12.bmp");
-  EXPECT_LT(loads.back(), IndexOf("Print Processing Main Floor..."));
+  // Textures load after the device is initialised, in table order, before the build prints
+  // its first progress line; the frame loop starts only after the build.
+  EXPECT_EQ(loaded, (std::vector<std::string>{"brick1.bmp", "LobbyFront.jpg", "windows11c.jpg",
+                                              "granite.bmp", "marbl3.bmp", "marbl4.bmp",
+                                              "elev1.bmp", "textur15.bmp", "text16.bmp",
+                                              "text12.bmp"}));
   EXPECT_LT(IndexOf("Print Processing Floors 135 to 137"), IndexOf("ClearFrame"));
+  // Their pictures are read once each, from the program's folder, read ahead or not.
+  std::vector<std::string> reads = backend.Reads();
+  std::sort(reads.begin(), reads.end());
+  EXPECT_EQ(reads, (std::vector<std::string>{"progdir/LobbyFront.jpg", "progdir/brick1.bmp",
+                                             "progdir/elev1.bmp", "progdir/granite.bmp",
+                                             "progdir/marbl3.bmp", "progdir/marbl4.bmp",
+                                             "progdir/text12.bmp", "progdir/text16.bmp",
+                                             "progdir/textur15.bmp", "progdir/windows11c.jpg"}));
 }
 
 TEST_F(Form1Test, CameraStartsInTheLobbyLookingAlongMinusZ) {
