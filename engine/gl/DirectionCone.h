@@ -54,6 +54,8 @@ class DirectionCone {
   // direction d of it; their number, none for every sight line or none.
   int EdgeNormals(std::array<Point, kMostPoints>& normals) const;
 
+  // The direction of the polygon's corner i, i < Size(), scaled to length sign along the key.
+  Point Corner(int i) const { return Direction(i); }
   int Key() const { return key_; }
   double Sign() const { return sign_; }
   std::size_t Size() const { return std::size_t(count_); }

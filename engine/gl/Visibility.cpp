@@ -626,12 +626,39 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view,
     y0 = std::min(y0, sy);
     y1 = std::max(y1, sy);
   }
+  if (bounds) *bounds = {x0, x1, y0, y1};
+  return HoldsAPixelCentre(x0, x1, y0, y1);
+}
+
+bool Visibility::HoldsAPixelCentre(double x0, double x1, double y0, double y1) {
   // Widened by far more than the rasteriser's snapping of vertices and the rounding of single
   // precision.
   constexpr double kMargin = 0.01;
-  if (bounds) *bounds = {x0, x1, y0, y1};
   return std::ceil(x0 - 0.5 - kMargin) <= std::floor(x1 - 0.5 + kMargin) &&
          std::ceil(y0 - 0.5 - kMargin) <= std::floor(y1 - 0.5 + kMargin);
+}
+
+bool Visibility::ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& view) {
+  if (cone.IsAll()) return true;
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (int i = 0; i < int(cone.Size()); ++i) {
+    const DirectionCone::Point d = cone.Corner(int(i));
+    double f = 0, a = 0, b = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      f += d[k] * view.forward[k];
+      a += d[k] * view.side[k];
+      b += d[k] * view.upward[k];
+    }
+    if (!(f > 0)) return true;  // not wholly ahead of the eye: no telling
+    // The screen's pixels along the side and upward axes, from its middle.
+    const double x = a / f / view.pixelX + 0.5 * view.width;
+    const double y = b / f / view.pixelY + 0.5 * view.height;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  return HoldsAPixelCentre(x0, x1, y0, y1);
 }
 
 void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups,

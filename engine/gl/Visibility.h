@@ -157,8 +157,9 @@ class Visibility {
   void BuildCells();
   std::size_t CellIndex(const CellAt& c) const;
   Box CellBox(const CellAt& c) const;
-  // Hands the cell the sight lines of `cone`: its first, or merged with what it has.
-  void ReachCell(const CellAt& c, const DirectionCone& cone);
+  // Hands the cell the sight lines of `cone`: its first, or merged with what it has. Sight
+  // lines between pixel centres are dropped: every cell they lead on to sees only fewer.
+  void ReachCell(const CellAt& c, const DirectionCone& cone, const ViewSetup& view);
   // False when the eye lies in no one cell: outside the planes, or on one.
   bool TraceCells(const ViewSetup& view);
   // The cells of layer `l` from those it has been handed, on from the eye's layer `le`.
@@ -196,6 +197,11 @@ class Visibility {
   // plane where the near plane cuts it.
   static bool MayCoverAPixel(const Box& box, const ViewSetup& view,
                              std::array<double, 4>* bounds = nullptr);
+  // Whether pixel bounds {x0, x1, y0, y1} hold a pixel centre, with a hair to spare.
+  static bool HoldsAPixelCentre(double x0, double x1, double y0, double y1);
+  // False when the picture of the cone's sight lines holds no pixel centre: nothing seen along
+  // them, nor along any part of them, makes a fragment.
+  static bool ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& view);
   std::array<std::vector<PlanePanels>, 3> facePanels_;
   bool facePanelsWhole_ = false;  // every still panel lies in a plane
   std::vector<std::vector<std::uint32_t>> panelDone_;  // the frame that decided each panel

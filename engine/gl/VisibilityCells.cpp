@@ -114,7 +114,8 @@ Visibility::Box Visibility::CellBox(const CellAt& c) const {
   return box;
 }
 
-void Visibility::ReachCell(const CellAt& c, const DirectionCone& cone) {
+void Visibility::ReachCell(const CellAt& c, const DirectionCone& cone, const ViewSetup& view) {
+  if (!ConeMayCoverAPixel(cone, view)) return;
   const std::size_t n = CellIndex(c);
   if (cellStamp_[n] != stamp_) {
     cellStamp_[n] = stamp_;
@@ -154,7 +155,7 @@ bool Visibility::TraceCells(const ViewSetup& view) {
   }
   cones_.clear();
   for (auto& s : seeds_) s.clear();
-  ReachCell({int(le), int(ex), int(ez)}, DirectionCone::All());
+  ReachCell({int(le), int(ex), int(ez)}, DirectionCone::All(), view);
   // Sight lines only move away from the eye along each axis: upwards past its layer, a layer
   // is reached only from the one below and from within, so once that one is done its cells
   // have all they will get from there. Within a layer the same holds cell by cell, in the
@@ -247,7 +248,7 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
           (axis == 0 ? to.ix : to.iz) = int(j);
           pass(axis, c, face, 2 * axis + (step > 0),
                [&](const std::array<double, 4>&, const DirectionCone& through) {
-                 ReachCell(to, through);
+                 ReachCell(to, through, view);
                });
         }
       }
@@ -271,12 +272,12 @@ void Visibility::TraceLayer(const ViewSetup& view, int l, int le) {
                        std::min(open[3], next.zs[std::size_t(iz) + 1])};
                    if (part[0] >= part[1] || part[2] >= part[3]) continue;
                    if (part == open) {  // the opening lies over this one cell
-                     ReachCell({int(m), int(ix), int(iz)}, through);
+                     ReachCell({int(m), int(ix), int(iz)}, through, view);
                      continue;
                    }
                    DirectionCone piece = through;
                    piece.ClipThrough(eye, 1, c, part);
-                   if (!piece.Empty()) ReachCell({int(m), int(ix), int(iz)}, piece);
+                   if (!piece.Empty()) ReachCell({int(m), int(ix), int(iz)}, piece, view);
                  }
              });
       }

@@ -1,5 +1,6 @@
-// Whatever a sight line meets first must be among the panels found: rooms with doors and a
-// floor with a hole, seen from random places inside them, against a brute-force cast of rays.
+// Whatever a sight line through a pixel centre meets first must be among the panels found:
+// rooms with doors and a floor with a hole, seen from random places inside them, against a
+// brute-force cast of rays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,15 +134,14 @@ TEST(VisibilityRays, EverythingASightLineMeetsFirstIsFound) {
       std::vector<std::pair<std::pair<int, int>, int>> found;
       for (const auto& h : hits) found.push_back({{h.group, h.panel}, h.clip});
       std::sort(found.begin(), found.end());
-      for (int r = 0; r < 300; ++r) {
-        const std::array<double, 3> d = {unit(rng), unit(rng), unit(rng)};
-        // Only lines inside the view's sides.
-        bool inView = true;
-        for (std::size_t f = 0; f < 4; ++f) {
-          const auto& p = view.frustum[f];
-          if (p[0] * d[0] + p[1] * d[1] + p[2] * d[2] <= 0) inView = false;
-        }
-        if (!inView) continue;
+      std::uniform_int_distribution<int> column(0, view.width - 1), row(0, view.height - 1);
+      for (int r = 0; r < 200; ++r) {
+        // A sight line through a pixel centre: only there does the rasteriser make fragments.
+        const double a = (column(rng) + 0.5 - 0.5 * view.width) * view.pixelX;
+        const double b = (row(rng) + 0.5 - 0.5 * view.height) * view.pixelY;
+        std::array<double, 3> d{};
+        for (std::size_t k = 0; k < 3; ++k)
+          d[k] = view.forward[k] + a * view.side[k] + b * view.upward[k];
         const Met first = FirstMet(groups, view, d);
         if (first.panel.first < 0) continue;
         ++checked;

@@ -205,3 +205,23 @@ TEST(Visibility, PanelBetweenPixelCentresIsLeftOut) {
   targets = {Floor(-0.05f, -2, 0.05f, 0.5f, -0.3f)};
   EXPECT_EQ(Found(groups, {0, 0, 0}, {0, 0, -1}), 1);
 }
+
+// Two closed rooms, one behind the other, joined by a slit the height of the rooms. Seen from
+// 20 in front of it, a pixel there is 0.2 wide and the view's axis falls between the centres
+// at x -0.1 and 0.1: through a slit between them no sight line meets a pixel centre, and the
+// back room is not walked; moved onto a centre, the slit shows it.
+TEST(Visibility, RoomSeenOnlyBetweenPixelCentresIsLeftOut) {
+  auto seen = [](float slit0, float slit1) {
+    std::vector<PanelRecord> rooms = {
+        Floor(-50, -60, 50, 50, 0),     Floor(-50, -60, 50, 50, 10),
+        Wall(-50, -60, -50, 50, 0, 10), Wall(50, -60, 50, 50, 0, 10),
+        Wall(-50, 50, 50, 50, 0, 10),   Wall(-50, 0, slit0, 0, 0, 10),
+        Wall(slit1, 0, 50, 0, 0, 10)};
+    std::vector<PanelRecord> back = {Wall(-50, -60, 50, -60, 0, 10)};
+    const std::vector<Visibility::Group> groups = {{&rooms, {0, 0, 0}}, {&back, {0, 0, 0}}};
+    return Found(groups, {0, 5, 20}, {0, 0, -1});
+  };
+  EXPECT_EQ(seen(-0.05f, 0.05f), 0);
+  EXPECT_EQ(seen(0.05f, 0.15f), 1);
+  EXPECT_EQ(seen(-3, 3), 1);
+}
