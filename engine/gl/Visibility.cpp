@@ -7,6 +7,7 @@
 
 #include "engine/gl/PanelGeometry.h"
 #include "engine/gl/PlaneAxes.h"
+#include "engine/gl/PlanePoints.h"
 #include "engine/gl/SightCone.h"
 
 namespace {
@@ -606,6 +607,8 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view,
   // whose picture on the screen holds no pixel centre between its bounds draws nothing.
   const auto& m = view.viewProj;
   double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  std::array<std::array<double, 2>, 8> corners{};
+  int count = 0;
   for (int c = 0; c < 8; ++c) {
     // A flat box, as a panel's is, has four corners.
     if (((c & 1) && box.hi[0] == box.lo[0]) || ((c & 2) && box.hi[1] == box.lo[1]) ||
@@ -625,9 +628,46 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view,
     x1 = std::max(x1, sx);
     y0 = std::min(y0, sy);
     y1 = std::max(y1, sy);
+    corners[std::size_t(count++)] = {sx, sy};
   }
   if (bounds) *bounds = {x0, x1, y0, y1};
-  return HoldsAPixelCentre(x0, x1, y0, y1);
+  if (count != 4) return HoldsAPixelCentre(x0, x1, y0, y1);
+  // A flat box's picture is the convex quad of its corners, in the order 0, 1, 3, 2.
+  std::swap(corners[2], corners[3]);
+  return ConvexHoldsAPixelCentre(corners.data(), 4);
+}
+
+bool Visibility::ConvexHoldsAPixelCentre(const std::array<double, 2>* corners, int count) {
+  constexpr double kMargin = 0.01;  // as in HoldsAPixelCentre
+  const auto [x0, x1, y0, y1] = PointBounds(corners, count);
+  const long cx0 = long(std::ceil(x0 - 0.5 - kMargin)), cx1 = long(std::floor(x1 - 0.5 + kMargin));
+  const long cy0 = long(std::ceil(y0 - 0.5 - kMargin)), cy1 = long(std::floor(y1 - 0.5 + kMargin));
+  if (cx0 > cx1 || cy0 > cy1) return false;
+  // Past a few centres between the bounds, one is sure to be inside, or not worth finding out.
+  constexpr long kMostCentres = 64;
+  if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMostCentres) return true;
+  // Each edge as n . p + limit >= 0 on its inner side, within the margin; a polygon with no
+  // area holds its line.
+  const double sign = TwiceSignedArea(corners, count) >= 0 ? 1 : -1;
+  std::array<std::array<double, 3>, 16> edges{};
+  if (count > int(edges.size())) return true;
+  for (int i = 0; i < count; ++i) {
+    const auto& a = corners[i];
+    const auto& b = corners[(i + 1) % count];
+    const double nx = -sign * (b[1] - a[1]), ny = sign * (b[0] - a[0]);
+    edges[std::size_t(i)] = {nx, ny, kMargin * std::sqrt(nx * nx + ny * ny) - nx * a[0] - ny * a[1]};
+  }
+  for (long cy = cy0; cy <= cy1; ++cy)
+    for (long cx = cx0; cx <= cx1; ++cx) {
+      const double px = double(cx) + 0.5, py = double(cy) + 0.5;
+      bool inside = true;
+      for (int i = 0; i < count && inside; ++i) {
+        const auto& [nx, ny, limit] = edges[std::size_t(i)];
+        inside = nx * px + ny * py + limit >= 0;
+      }
+      if (inside) return true;
+    }
+  return false;
 }
 
 bool Visibility::HoldsAPixelCentre(double x0, double x1, double y0, double y1) {
@@ -640,8 +680,9 @@ bool Visibility::HoldsAPixelCentre(double x0, double x1, double y0, double y1) {
 
 bool Visibility::ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& view) {
   if (cone.IsAll()) return true;
-  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-  for (int i = 0; i < int(cone.Size()); ++i) {
+  std::array<std::array<double, 2>, DirectionCone::kMostPoints> corners{};
+  const int count = int(cone.Size());
+  for (int i = 0; i < count; ++i) {
     const DirectionCone::Point d = cone.Corner(int(i));
     double f = 0, a = 0, b = 0;
     for (std::size_t k = 0; k < 3; ++k) {
@@ -651,14 +692,11 @@ bool Visibility::ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& 
     }
     if (!(f > 0)) return true;  // not wholly ahead of the eye: no telling
     // The screen's pixels along the side and upward axes, from its middle.
-    const double x = a / f / view.pixelX + 0.5 * view.width;
-    const double y = b / f / view.pixelY + 0.5 * view.height;
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
+    corners[std::size_t(i)] = {a / f / view.pixelX + 0.5 * view.width,
+                               b / f / view.pixelY + 0.5 * view.height};
   }
-  return HoldsAPixelCentre(x0, x1, y0, y1);
+  // Seen from the eye, a convex cone's picture is the convex polygon of its corners'.
+  return ConvexHoldsAPixelCentre(corners.data(), count);
 }
 
 void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups,

@@ -199,6 +199,8 @@ class Visibility {
                              std::array<double, 4>* bounds = nullptr);
   // Whether pixel bounds {x0, x1, y0, y1} hold a pixel centre, with a hair to spare.
   static bool HoldsAPixelCentre(double x0, double x1, double y0, double y1);
+  // The same for the convex polygon of `corners` (in pixels, in order, either way round).
+  static bool ConvexHoldsAPixelCentre(const std::array<double, 2>* corners, int count);
   // False when the picture of the cone's sight lines holds no pixel centre: nothing seen along
   // them, nor along any part of them, makes a fragment.
   static bool ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& view);

@@ -225,3 +225,18 @@ TEST(Visibility, RoomSeenOnlyBetweenPixelCentresIsLeftOut) {
   EXPECT_EQ(seen(0.05f, 0.15f), 1);
   EXPECT_EQ(seen(-3, 3), 1);
 }
+
+// Looked down on with the view turned by 45 degrees, a thin floor strip along X shows as a
+// diagonal line on the screen. The pixel centres lie on the diagonals where x - y is a whole
+// number: halfway between two of them, the strip's bounds hold centres but its picture holds
+// none, and it draws nothing; on one, it does. From 100 above, 200 x 200 pixels over 90
+// degrees: a pixel is a unit on the floor, and x - y on the screen is z times the root of 2.
+TEST(Visibility, ThinPanelSeenAslantBetweenPixelCentresIsLeftOut) {
+  std::vector<PanelRecord> none, targets;
+  const std::vector<Visibility::Group> groups = {{&none, {0, 0, 0}}, {&targets, {0, 0, 0}}};
+  const Vector3 eye{0, 100, 0}, down{0, -1, 0}, turned{0.70710678f, 0, -0.70710678f};
+  targets = {Floor(-3, 0.30f, 3, 0.40f, 0)};
+  EXPECT_EQ(Found(groups, eye, down, turned), 0);
+  targets = {Floor(-3, -0.05f, 3, 0.05f, 0)};
+  EXPECT_EQ(Found(groups, eye, down, turned), 1);
+}
