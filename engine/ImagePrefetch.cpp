@@ -1,6 +1,7 @@
 #include "engine/ImagePrefetch.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 ImagePrefetch::~ImagePrefetch() {
@@ -12,12 +13,21 @@ void ImagePrefetch::Start(std::vector<std::string> paths, Decode decode) {
   for (std::thread& thread : threads_) thread.join();  // those asked for before are read first
   threads_.clear();
   std::lock_guard<std::mutex> lock(mutex_);
+  const std::size_t first = items_.size();
   for (std::string& path : paths) items_.push_back({std::move(path), {}, nullptr, false, false});
   // A few threads: one picture takes a few milliseconds, and the device's start keeps a core.
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   const std::size_t wanted = std::min<std::size_t>({cores - 1, kMostThreads, items_.size() - next_});
   auto shared = std::make_shared<Decode>(std::move(decode));
-  for (std::size_t t = 0; t < wanted; ++t) threads_.emplace_back([this, shared] { Work(*shared); });
+  try {
+    for (std::size_t t = 0; t < wanted; ++t) threads_.emplace_back([this, shared] { Work(*shared); });
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for read them all; with none, each is read when it is loaded.
+  }
+  if (threads_.empty()) {
+    items_.erase(items_.begin() + long(first), items_.end());
+    next_ = items_.size();
+  }
 }
 
 void ImagePrefetch::Work(const Decode& decode) {
