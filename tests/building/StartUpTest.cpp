@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,18 @@ TEST(StartUpTextures, AllTenLoadedBeforeTheFirstProgressLine) {
 
   ASSERT_TRUE(seen);
   ASSERT_EQ(namesAtFirstLine.size(), kTextureTable.size());
+  std::vector<std::string> wanted;
   for (std::size_t i = 0; i < kTextureTable.size(); ++i) {
     EXPECT_EQ(namesAtFirstLine[i],
               std::string(kTextureTable[i].name) + "|" + std::string(kTextureTable[i].file));
-    // Each picture is asked for by its bare name in the program's folder.
-    EXPECT_EQ(backend.ImagesRequested().at(i), "./" + std::string(kTextureTable[i].file));
+    wanted.push_back("./" + std::string(kTextureTable[i].file));
   }
+  // Each picture is asked for once, by its bare name in the program's folder; read ahead on
+  // threads of their own, in any order.
+  std::vector<std::string> requested = backend.ImagesRequested();
+  std::sort(requested.begin(), requested.end());
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(requested, wanted);
   EXPECT_EQ(windows.Printed().front(), "Ascentor 0.3 Alpha");
   EXPECT_EQ(windows.Printed().back(), "Processing Floors 135 to 137");
 }
