@@ -24,7 +24,7 @@ class Backend {
   // Writes the view as a 24-bit BMP at `path`.
   virtual void SaveScreenshot(const std::string& path) = 0;
   // Reads the picture at `path`; throws a RuntimeError naming the file when it cannot. Pictures
-  // are read ahead on a thread of their own, so this must not touch the device, and may run
+  // are read ahead on threads of their own, so this must not touch the device, and may run
   // beside any other call.
   virtual TextureImage LoadImage(const std::string& path) = 0;
   virtual KeyboardState& Keyboard() = 0;

@@ -31,7 +31,7 @@ class Engine {
 
   // A bare file name is looked for in the search folder; any other path is taken as it is.
   std::string Resolve(const std::string& file) const;
-  // Starts reading the pictures in `files` (resolved now) on a thread of their own, so that
+  // Starts reading the pictures in `files` (resolved now) on threads of their own, so that
   // loading them later finds them read. Nothing is lost if they are never loaded.
   void PrefetchImages(const std::vector<std::string>& files);
   // The picture in `file`, read ahead or read now; a RuntimeError naming the file when it

@@ -11,6 +11,21 @@
 #include "engine/gl/SightCone.h"
 
 namespace {
+// How far outside a picture a pixel centre still counts as in it: far more than the
+// rasteriser's snapping of vertices and the rounding of single precision.
+constexpr double kPixelMargin = 0.01;
+
+// The pixel centres (their columns and rows) between bounds {x0, x1, y0, y1} in pixels.
+struct CentreRange {
+  long x0, x1, y0, y1;
+  bool Empty() const { return x0 > x1 || y0 > y1; }
+  long Count() const { return Empty() ? 0 : (x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+CentreRange CentresWithin(double x0, double x1, double y0, double y1) {
+  return {long(std::ceil(x0 - 0.5 - kPixelMargin)), long(std::floor(x1 - 0.5 + kPixelMargin)),
+          long(std::ceil(y0 - 0.5 - kPixelMargin)), long(std::floor(y1 - 0.5 + kPixelMargin))};
+}
+
 // The cells [c0, c1) between cuts from the one holding `lo` to the one holding `hi`; false
 // when the range reaches past the cuts.
 bool CellRange(const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
@@ -638,14 +653,12 @@ bool Visibility::MayCoverAPixel(const Box& box, const ViewSetup& view,
 }
 
 bool Visibility::ConvexHoldsAPixelCentre(const std::array<double, 2>* corners, int count) {
-  constexpr double kMargin = 0.01;  // as in HoldsAPixelCentre
   const auto [x0, x1, y0, y1] = PointBounds(corners, count);
-  const long cx0 = long(std::ceil(x0 - 0.5 - kMargin)), cx1 = long(std::floor(x1 - 0.5 + kMargin));
-  const long cy0 = long(std::ceil(y0 - 0.5 - kMargin)), cy1 = long(std::floor(y1 - 0.5 + kMargin));
-  if (cx0 > cx1 || cy0 > cy1) return false;
+  const CentreRange centres = CentresWithin(x0, x1, y0, y1);
+  if (centres.Empty()) return false;
   // Past a few centres between the bounds, one is sure to be inside, or not worth finding out.
   constexpr long kMostCentres = 64;
-  if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMostCentres) return true;
+  if (centres.Count() > kMostCentres) return true;
   // Each edge as n . p + limit >= 0 on its inner side, within the margin; a polygon with no
   // area holds its line.
   const double sign = TwiceSignedArea(corners, count) >= 0 ? 1 : -1;
@@ -655,10 +668,11 @@ bool Visibility::ConvexHoldsAPixelCentre(const std::array<double, 2>* corners, i
     const auto& a = corners[i];
     const auto& b = corners[(i + 1) % count];
     const double nx = -sign * (b[1] - a[1]), ny = sign * (b[0] - a[0]);
-    edges[std::size_t(i)] = {nx, ny, kMargin * std::sqrt(nx * nx + ny * ny) - nx * a[0] - ny * a[1]};
+    const double limit = kPixelMargin * std::sqrt(nx * nx + ny * ny) - nx * a[0] - ny * a[1];
+    edges[std::size_t(i)] = {nx, ny, limit};
   }
-  for (long cy = cy0; cy <= cy1; ++cy)
-    for (long cx = cx0; cx <= cx1; ++cx) {
+  for (long cy = centres.y0; cy <= centres.y1; ++cy)
+    for (long cx = centres.x0; cx <= centres.x1; ++cx) {
       const double px = double(cx) + 0.5, py = double(cy) + 0.5;
       bool inside = true;
       for (int i = 0; i < count && inside; ++i) {
@@ -671,11 +685,7 @@ bool Visibility::ConvexHoldsAPixelCentre(const std::array<double, 2>* corners, i
 }
 
 bool Visibility::HoldsAPixelCentre(double x0, double x1, double y0, double y1) {
-  // Widened by far more than the rasteriser's snapping of vertices and the rounding of single
-  // precision.
-  constexpr double kMargin = 0.01;
-  return std::ceil(x0 - 0.5 - kMargin) <= std::floor(x1 - 0.5 + kMargin) &&
-         std::ceil(y0 - 0.5 - kMargin) <= std::floor(y1 - 0.5 + kMargin);
+  return !CentresWithin(x0, x1, y0, y1).Empty();
 }
 
 bool Visibility::ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& view) {
@@ -683,7 +693,7 @@ bool Visibility::ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& 
   std::array<std::array<double, 2>, DirectionCone::kMostPoints> corners{};
   const int count = int(cone.Size());
   for (int i = 0; i < count; ++i) {
-    const DirectionCone::Point d = cone.Corner(int(i));
+    const DirectionCone::Point d = cone.Corner(i);
     double f = 0, a = 0, b = 0;
     for (std::size_t k = 0; k < 3; ++k) {
       f += d[k] * view.forward[k];

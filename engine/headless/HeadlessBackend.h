@@ -27,6 +27,6 @@ class HeadlessBackend : public Backend {
   KeyboardState keyboard_;
   long framesRendered_ = 0;
   std::vector<std::string> screenshots_;
-  std::mutex imagesMutex_;  // pictures may be read ahead on a thread of their own
+  std::mutex imagesMutex_;  // pictures may be read ahead on threads of their own
   std::vector<std::string> images_;
 };
