@@ -9,6 +9,7 @@
 #include "engine/InputDevice.h"
 #include "engine/Scene.h"
 #include "engine/TextureFactory.h"
+#include "panel/PanelControls.h"
 #include "panel/StatusReport.h"
 
 namespace {

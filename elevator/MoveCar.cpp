@@ -1,10 +1,10 @@
 #include "elevator/MoveCar.h"
 
+#include "elevator/SyncSwitch.h"
 #include "engine/Camera.h"
 #include "engine/MeshGroup.h"
-#include "panel/PanelControls.h"
 
 void CarMover::MoveCar(Single dy) {
   car_.MoveBy(0.0f, dy, 0.0f);
-  if (panel_.Check1Value() == 1) camera_.MoveRelative(0.0f, dy, 0.0f, 0.0f);
+  if (sync_.Check1Value() == 1) camera_.MoveRelative(0.0f, dy, 0.0f, 0.0f);
 }

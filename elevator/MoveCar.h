@@ -3,17 +3,17 @@
 
 class MeshGroup;
 class Camera;
-class PanelControls;
+class SyncSwitch;
 
 // Moves the car group, and the camera with it while "Sync" is ticked (read at every move).
 class CarMover {
  public:
-  CarMover(MeshGroup& car, Camera& camera, PanelControls& panel)
-      : car_(car), camera_(camera), panel_(panel) {}
+  CarMover(MeshGroup& car, Camera& camera, SyncSwitch& sync)
+      : car_(car), camera_(camera), sync_(sync) {}
   void MoveCar(Single dy);
 
  private:
   MeshGroup& car_;
   Camera& camera_;
-  PanelControls& panel_;
+  SyncSwitch& sync_;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/RuntimeError.h"
+#include "pacing/FrameRateError.h"
 
 namespace {
 // Signed distance from `from` to `to` on the wrapping 32-bit counter.
@@ -13,7 +13,7 @@ std::int32_t TicksUntil(std::int32_t from, std::int32_t to) {
 }  // namespace
 
 std::int32_t FrameLimiter::FrameInterval(std::int32_t fps) {
-  if (fps == 0) throw RuntimeError("Division by zero: frame rate 0");
+  if (fps == 0) throw FrameRateError("Division by zero: frame rate 0");
   return static_cast<std::int32_t>(std::nearbyint(1000.0 / fps));  // default mode: halves to even
 }
 

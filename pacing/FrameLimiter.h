@@ -11,7 +11,7 @@ class FrameLimiter {
 
   void LimitFrameRate(std::int32_t fps);
 
-  // 1000 / fps rounded to the nearest integer, halves to even. fps 0 is a RuntimeError.
+  // 1000 / fps rounded to the nearest integer, halves to even. fps 0 is a FrameRateError.
   static std::int32_t FrameInterval(std::int32_t fps);
 
  private:

@@ -13,8 +13,8 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "pacing/VirtualClock.h"
 #include "panel/PanelControls.h"
-#include "tools/sim/VirtualClock.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "elevator/Module1.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "pacing/VirtualClock.h"
 #include "tools/sim/HeadlessWindows.h"
-#include "tools/sim/VirtualClock.h"
 
 namespace {
 

@@ -6,16 +6,15 @@
 
 #include <optional>
 
+#include "elevator/SyncSwitch.h"
 #include "engine/Camera.h"
 #include "engine/MeshGroup.h"
-#include "panel/PanelControls.h"
 
 namespace {
 
-class FakePanel : public PanelControls {
+class FakeSync : public SyncSwitch {
  public:
   int Check1Value() override { return check1; }
-  void SetText1(const std::string&) override {}
   int check1 = 1;
 };
 
@@ -33,8 +32,8 @@ class Elevator : public testing::Test {
   CarState state;
   MeshGroup car_{"Elevator1"};
   Camera camera_;
-  FakePanel panel_;
-  CarMover mover{car_, camera_, panel_};
+  FakeSync sync_;
+  CarMover mover{car_, camera_, sync_};
 };
 
 struct TripStartCase {
@@ -196,11 +195,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Creep,
                                          CreepCase{75.0f, -1, 0.0f}, CreepCase{70.0f, 0, 0.0f}));
 
 TEST_F(Elevator, MoveCarLeavesTheCameraWhenSyncIsOff) {
-  panel_.check1 = 0;
+  sync_.check1 = 0;
   mover.MoveCar(3.0f);
   EXPECT_EQ(CarY(), 3.0f);
   EXPECT_EQ(camera_.GetPosition().Y, 0.0f);
-  panel_.check1 = 1;
+  sync_.check1 = 1;
   mover.MoveCar(3.0f);
   EXPECT_EQ(camera_.GetPosition().Y, 3.0f);
 }

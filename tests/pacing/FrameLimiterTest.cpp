@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/RuntimeError.h"
+#include "pacing/FrameRateError.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ TEST(FrameInterval, RoundsHalvesToEven) {
 }
 
 TEST(FrameInterval, ZeroRateIsAnError) {
-  EXPECT_THROW(FrameLimiter::FrameInterval(0), RuntimeError);
+  EXPECT_THROW(FrameLimiter::FrameInterval(0), FrameRateError);
   FakeTicks ticks(0);
   FrameLimiter limiter(ticks);
-  EXPECT_THROW(limiter.LimitFrameRate(0), RuntimeError);
+  EXPECT_THROW(limiter.LimitFrameRate(0), FrameRateError);
 }
 
 TEST(FrameLimiter, FirstCallReturnsAtOnceAndBackToBackCallsWaitOneInterval) {

@@ -15,9 +15,9 @@
 #include "engine/Scene.h"
 #include "engine/TextureTable.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "pacing/VirtualClock.h"
 #include "tools/sim/Commands.h"
 #include "tools/sim/HeadlessWindows.h"
-#include "tools/sim/VirtualClock.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "app/Form1.h"
 #include "elevator/Module1.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "pacing/VirtualClock.h"
 #include "tools/sim/HeadlessWindows.h"
 #include "tools/sim/Script.h"
-#include "tools/sim/VirtualClock.h"
 
 // The real start-up and frame loop with no window and no real time: the headless engine,
 // the headless windows, a clock that moves only when the limiter sleeps, and a script that
