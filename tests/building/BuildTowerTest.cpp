@@ -4,7 +4,7 @@
 
 #include "building/Textures.h"
 #include "engine/RuntimeError.h"
-#include "tests/building/TowerFixture.h"
+#include "tests/support/headless_tower/TowerFixture.h"
 
 namespace {
 

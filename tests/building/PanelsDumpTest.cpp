@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/building/TowerFixture.h"
+#include "tests/support/headless_tower/TowerFixture.h"
 #include "tools/sim/Commands.h"
 
 namespace {
