@@ -71,6 +71,7 @@ class Keys : public testing::Test {
 struct Pair {
   int key;
   int opposite;
+  const char* name;
 };
 
 class OppositeKeys : public Keys, public testing::WithParamInterface<Pair> {};
@@ -95,8 +96,13 @@ TEST_P(OppositeKeys, CancelEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OppositeKeys,
-                         testing::Values(Pair{200, 208}, Pair{205, 203}, Pair{201, 209},
-                                         Pair{199, 207}));
+                         testing::Values(Pair{200, 208, "UpAndDown"},
+                                         Pair{205, 203, "RightAndLeft"},
+                                         Pair{201, 209, "PageUpAndPageDown"},
+                                         Pair{199, 207, "HomeAndEnd"}),
+                         [](const testing::TestParamInfo<Pair>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Keys, DirectionKeysSetTheDirectionAndTwoWins) {
   Hold({2});

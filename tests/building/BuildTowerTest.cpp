@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <string>
 
 #include "building/Textures.h"
 #include "engine/RuntimeError.h"
@@ -108,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Storeys, StoreyAltitudeRule,
                          testing::Values(StoreyAltitudes{2, 75, 99.5f, 75, 94.5f},
                                          StoreyAltitudes{39, 1000, 1024.5f, 1000, 1019.5f},
                                          StoreyAltitudes{40, 1025, 1049.5f, 1025, 1044.5f},
-                                         StoreyAltitudes{137, 3450, 3474.5f, 3450, 3469.5f}));
+                                         StoreyAltitudes{137, 3450, 3474.5f, 3450, 3469.5f}),
+                         [](const testing::TestParamInfo<StoreyAltitudes>& info) {
+                           return "Storey" + std::to_string(info.param.n);
+                         });
 
 TEST(RoofAltitudes, LobbySetbacksTopAndHoistway) {
   const Tower& tower = BuiltTower();
@@ -173,7 +178,25 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"E +Z band", 137, 1, -50, -15.42f, 50, 93.75f, 8, 8.6f},
         TemplateCase{"E wing", 136, 3, 32.5f, -46.25f, 50, -15.42f, 1.4f, 2.4f},
         TemplateCase{"E centre strip", 135, 9, -12.5f, -46.25f, 12.5f, -15.42f, 2, 2.4f},
-        TemplateCase{"E door header", 135, 17, -12.5f, -30, -12.5f, -16, 0.8f, 0.44f}));
+        TemplateCase{"E door header", 135, 17, -12.5f, -30, -12.5f, -16, 0.8f, 0.44f}),
+    [](const testing::TestParamInfo<TemplateCase>& info) {
+      // The description in letters, digits and "_": a sign that starts a word ("+Z") spelt
+      // out, so that "+Z band" and "-Z band" stay apart; each run of other marks one "_".
+      std::string name;
+      const std::string what = info.param.what;
+      for (std::size_t i = 0; i < what.size(); ++i) {
+        const char c = what[i];
+        const bool wordStart = i == 0 || what[i - 1] == ' ';
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+          name += c;
+        } else if (wordStart && (c == '+' || c == '-')) {
+          name += c == '+' ? "plus" : "minus";
+        } else if (!name.empty() && name.back() != '_') {
+          name += '_';
+        }
+      }
+      return name;
+    });
 
 TEST(SetbackRoofs, StripsSpanFromTheOldFacadeToTheNewOne) {
   const float outer[] = {150, 115, 90, 65}, inner[] = {115, 90, 65, 50};

@@ -9,6 +9,7 @@
 #include "elevator/SyncSwitch.h"
 #include "engine/Camera.h"
 #include "engine/MeshGroup.h"
+#include "tests/support/case_names/CaseName.h"
 
 namespace {
 
@@ -163,7 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase{75.0f, 0.0f, -1, true}, WindowCase{75.2f, 0.0f, -1, true},
                     WindowCase{75.30000305f, 0.0f, -1, false},
                     WindowCase{75.0f, 0.25f, -1, false},  // a braking car passes through
-                    WindowCase{75.0f, 0.0f, 0, false}));  // never levelled: the request stays
+                    WindowCase{75.0f, 0.0f, 0, false}),  // never levelled: the request stays
+    [](const testing::TestParamInfo<WindowCase>& info) {
+      const WindowCase& c = info.param;
+      return "At" + NumberName(c.location) + "_Speed" + NumberName(c.enable) +
+             (c.leveling == -1 ? "_Leveling" : "_NotLeveling");
+    });
 
 TEST(ArrivalWindowBounds, AreDoubleBoundsRoundedToSingle) {
   // The bounds the edge cases above straddle.
@@ -192,7 +198,11 @@ TEST_P(Creep, MovesAFifthTowardTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Creep,
                          testing::Values(CreepCase{70.0f, -1, 0.2f}, CreepCase{80.0f, -1, -0.2f},
-                                         CreepCase{75.0f, -1, 0.0f}, CreepCase{70.0f, 0, 0.0f}));
+                                         CreepCase{75.0f, -1, 0.0f}, CreepCase{70.0f, 0, 0.0f}),
+                         [](const testing::TestParamInfo<CreepCase>& info) {
+                           return "From" + NumberName(info.param.location) +
+                                  (info.param.leveling == -1 ? "_Leveling" : "_NotLeveling");
+                         });
 
 TEST_F(Elevator, MoveCarLeavesTheCameraWhenSyncIsOff) {
   sync_.check1 = 0;

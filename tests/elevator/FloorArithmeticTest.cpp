@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/RuntimeError.h"
+#include "tests/support/case_names/CaseName.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Heights, FloorOfHeight,
                                          HeightCase{75.0f, 2, 2.0f}, HeightCase{75.2f, 2, 2.008f},
                                          HeightCase{3450.0f, 137, 137.0f},
                                          HeightCase{3475.0f, 138, 138.0f},
-                                         HeightCase{-0.1f, -2, -1.004f}));
+                                         HeightCase{-0.1f, -2, -1.004f}),
+                         [](const testing::TestParamInfo<HeightCase>& info) {
+                           return "Height" + NumberName(info.param.height);
+                         });
 
 TEST(FloorOfHeight, SaturatesInsteadOfOverflowing) {
   // 819 225 is where the index reaches 32768; a runaway car keeps the last index.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "panel/PanelControls.h"
+#include "tests/support/case_names/CaseName.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{3450.2f, " 3450.2"}, NumberCase{1234567.0f, " 1234567"},
                     // From 1e7 and below 1e-4 the exponent form, still seven digits at most.
                     NumberCase{12345678.0f, " 1.234568e+07"}, NumberCase{-1.0e-5f, "-1e-05"},
-                    NumberCase{0.0001f, " 0.0001"}));
+                    NumberCase{0.0001f, " 0.0001"}),
+    [](const testing::TestParamInfo<NumberCase>& info) {
+      return "Value" + NumberName(info.param.value);
+    });
 
 TEST(IntegerText, IsPlainDigitsWithTheSignColumn) {
   EXPECT_EQ(NumberText(Integer{0}), " 0");
