@@ -1,16 +1,17 @@
 #!/bin/bash
 # Each of the ten texture files spoiled in turn, in a copy of the program's folder: the program
 # must end with status 1 within seconds, name the file and the reason on stderr, and show the
-# message in a dialog that the user dismisses with Return.
-# usage: bad_textures.sh <ascentor>   (on the X server of xvfb-run)
+# message in a dialog that the user dismisses with Return. With a texture and a kind, only that
+# case (each is a test of its own); without, all fifty.
+# usage: bad_textures.sh <ascentor> [<texture> <kind>]   (on the X server in $DISPLAY)
 set -u
 program=$1
 textures="brick1.bmp LobbyFront.jpg windows11c.jpg granite.bmp marbl3.bmp marbl4.bmp elev1.bmp
           textur15.bmp text16.bmp text12.bmp"
 kinds="missing empty truncated random enormous"
-# One case at a time: a dialog that appears takes the keyboard focus, and with several cases at
-# once the Return meant for one dialog can reach another (xdotool types into the focused window
-# when its target has the focus). About half a minute in all.
+# All fifty on one display go one case at a time: a dialog that appears takes the keyboard
+# focus, and with several cases at once the Return meant for one dialog can reach another
+# (xdotool types into the focused window when its target has the focus).
 parallel=${ASCENTOR_E2E_JOBS:-1}
 
 work=$(mktemp -d)
@@ -127,6 +128,13 @@ one_case() {  # one_case <texture> <kind>; prints PASS or FAIL lines
   fi
   rm -rf "$dir"
 }
+
+if [ $# -eq 3 ]; then
+  result=$(one_case "$2" "$3")
+  echo "$result"
+  [[ $result == PASS* ]]
+  exit
+fi
 
 for texture in $textures; do
   for kind in $kinds; do
