@@ -1,5 +1,5 @@
 #!/bin/bash
-# Starts the program on the X server of xvfb-run, saves the start pose with F1 and checks that
+# Starts the program on the X server in $DISPLAY, saves the start pose with F1 and checks that
 # the picture shows the lobby: the marble floor fills the lower part of the view, and the car
 # shows through its door opening in the -X core. Colours are compared by their averages with the
 # pictures of the texture files themselves, so the test holds whatever the pictures are.

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Drives the real ascentor program on the X server of xvfb-run, with xdotool as the user.
+# Drives the real ascentor program on the X server in $DISPLAY, with xdotool as the user.
 # usage: e2e.sh screenshots|trip|pictures-unwritable <ascentor>
 set -u
 scenario=$1 program=$2

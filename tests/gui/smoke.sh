@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs the ascentor program on the X server of xvfb-run and checks one way of using it.
+# Runs the ascentor program on the X server in $DISPLAY and checks one way of using it.
 # usage: smoke.sh escape|close-view|close-panel|signal|missing-textures <ascentor> <close_request>
 set -u
 scenario=$1 program=$2 close_request=$3

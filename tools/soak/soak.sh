@@ -2,7 +2,7 @@
 # Soak: the real program for a long while under random keys and panel clicks, with the panel
 # closed half-way. At the end it must still answer (F1 writes a new shot) and its resident
 # memory must not have grown by more than a few megabytes since the first seconds.
-# usage: soak.sh <ascentor> <close_request> [seconds] [seed]   (on the X server of xvfb-run)
+# usage: soak.sh <ascentor> <close_request> [seconds] [seed]   (on the X server in $DISPLAY)
 # With ASCENTOR_SOAK unset it only says how to run it, and ends with 77 (skipped).
 set -u
 program=$1 close_request=$2 seconds=${3:-120} seed=${4:-1}
