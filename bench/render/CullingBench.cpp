@@ -2,15 +2,15 @@
 // the whole tower built into the headless engine, with no window and no OpenGL.
 #include <benchmark/benchmark.h>
 
-#include "bench/render/TowerPoses.h"
+#include "tests/support/tower/TowerPoses.h"
 #include "building/BuildTower.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/MeshGroup.h"
 #include "engine/Scene.h"
 #include "engine/TextureFactory.h"
-#include "engine/gl/ViewMath.h"
-#include "engine/gl/Visibility.h"
+#include "engine/visibility/ViewMath.h"
+#include "engine/visibility/Visibility.h"
 #include "engine/headless/HeadlessBackend.h"
 
 namespace {

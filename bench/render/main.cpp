@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/render/TowerView.h"
+#include "tests/support/tower/TowerView.h"
 #include "building/BuildTower.h"
 #include "engine/MeshGroup.h"
 #include "engine/RuntimeError.h"

@@ -20,10 +20,10 @@
 #include "engine/Scene.h"
 #include "engine/TextureTable.h"
 #include "engine/gl/GlSurfaceFormat.h"
-#include "engine/gl/ImageLoader.h"
-#include "engine/gl/Mipmaps.h"
-#include "engine/gl/PanelGeometry.h"
-#include "engine/gl/PlaneAxes.h"
+#include "engine/images/ImageLoader.h"
+#include "engine/images/Mipmaps.h"
+#include "engine/visibility/PanelGeometry.h"
+#include "engine/visibility/PlaneAxes.h"
 
 namespace {
 // The eye stands a few units from the walls it walks past; a nearer near plane only wastes

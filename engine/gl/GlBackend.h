@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/Backend.h"
-#include "engine/gl/PanelStacks.h"
-#include "engine/gl/ViewMath.h"
-#include "engine/gl/Visibility.h"
+#include "engine/draw/PanelStacks.h"
+#include "engine/visibility/ViewMath.h"
+#include "engine/visibility/Visibility.h"
 
 class QOpenGLContext;
 class QOpenGLFunctions_3_3_Core;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/render/TowerView.h"
+#include "tests/support/tower/TowerView.h"
 #include "tests/engine/GuiApp.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/gl/PanelStacks.h"
+#include "engine/draw/PanelStacks.h"
 
 #include <array>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <random>
 
-#include "engine/gl/PanelGeometry.h"
-#include "engine/gl/PlaneAxes.h"
-#include "engine/gl/Visibility.h"
+#include "engine/visibility/PanelGeometry.h"
+#include "engine/visibility/PlaneAxes.h"
+#include "engine/visibility/Visibility.h"
 
 namespace {
 

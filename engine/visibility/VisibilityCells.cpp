@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gl/PlanePoints.h"
-#include "engine/gl/PlaneAxes.h"
-#include "engine/gl/Visibility.h"
+#include "engine/visibility/PlanePoints.h"
+#include "engine/visibility/PlaneAxes.h"
+#include "engine/visibility/Visibility.h"
 
 namespace {
 // A box over more cells than this is not worth looking up: its children are.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/render/TowerPoses.h"
+#include "tests/support/tower/TowerPoses.h"
 #include "building/MeshGroups.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"

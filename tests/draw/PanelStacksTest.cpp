@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/gl/PanelStacks.h"
+#include "engine/draw/PanelStacks.h"
 
 namespace {
 

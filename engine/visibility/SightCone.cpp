@@ -1,9 +1,9 @@
-#include "engine/gl/SightCone.h"
+#include "engine/visibility/SightCone.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gl/PlaneAxes.h"
+#include "engine/visibility/PlaneAxes.h"
 
 namespace {
 using Point = SightCone::Point;

@@ -1,4 +1,4 @@
-#include "engine/gl/Mipmaps.h"
+#include "engine/images/Mipmaps.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/gl/Visibility.h"
+#include "engine/visibility/Visibility.h"
 
 #include <gtest/gtest.h>
 

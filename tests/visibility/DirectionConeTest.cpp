@@ -1,11 +1,11 @@
-#include "engine/gl/DirectionCone.h"
+#include "engine/visibility/DirectionCone.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "engine/gl/PlaneAxes.h"
+#include "engine/visibility/PlaneAxes.h"
 
 namespace {
 using Point = DirectionCone::Point;

@@ -1,4 +1,4 @@
-#include "bench/render/TowerPoses.h"
+#include "tests/support/tower/TowerPoses.h"
 
 std::vector<TowerPose> BenchmarkPoses() {
   return {

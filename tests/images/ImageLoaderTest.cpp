@@ -1,4 +1,4 @@
-#include "engine/gl/ImageLoader.h"
+#include "engine/images/ImageLoader.h"
 
 #include <QImage>
 #include <filesystem>

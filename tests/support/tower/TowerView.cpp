@@ -1,4 +1,4 @@
-#include "bench/render/TowerView.h"
+#include "tests/support/tower/TowerView.h"
 
 #include <QGuiApplication>
 #include <chrono>

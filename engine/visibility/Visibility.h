@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/PanelRecord.h"
-#include "engine/gl/DirectionCone.h"
-#include "engine/gl/PanelGeometry.h"
-#include "engine/gl/SightCone.h"
-#include "engine/gl/ViewMath.h"
+#include "engine/visibility/DirectionCone.h"
+#include "engine/visibility/PanelGeometry.h"
+#include "engine/visibility/SightCone.h"
+#include "engine/visibility/ViewMath.h"
 
 // Which panels can show in a frame. Every panel is tested against the view volume, and
 // against occluder planes: the axis-aligned planes in which panels lie, with the union of

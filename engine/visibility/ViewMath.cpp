@@ -1,4 +1,4 @@
-#include "engine/gl/ViewMath.h"
+#include "engine/visibility/ViewMath.h"
 
 #include <algorithm>
 #include <cmath>

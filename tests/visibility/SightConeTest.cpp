@@ -1,4 +1,4 @@
-#include "engine/gl/SightCone.h"
+#include "engine/visibility/SightCone.h"
 
 #include <gtest/gtest.h>
 

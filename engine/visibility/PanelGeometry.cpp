@@ -1,4 +1,4 @@
-#include "engine/gl/PanelGeometry.h"
+#include "engine/visibility/PanelGeometry.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "engine/gl/Visibility.h"
+#include "engine/visibility/Visibility.h"
 
 #include <algorithm>
 #include <limits>
 #include <cmath>
 #include <map>
 
-#include "engine/gl/PanelGeometry.h"
-#include "engine/gl/PlaneAxes.h"
-#include "engine/gl/PlanePoints.h"
-#include "engine/gl/SightCone.h"
+#include "engine/visibility/PanelGeometry.h"
+#include "engine/visibility/PlaneAxes.h"
+#include "engine/visibility/PlanePoints.h"
+#include "engine/visibility/SightCone.h"
 
 namespace {
 // How far outside a picture a pixel centre still counts as in it: far more than the

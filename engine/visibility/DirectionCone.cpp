@@ -1,10 +1,10 @@
-#include "engine/gl/DirectionCone.h"
+#include "engine/visibility/DirectionCone.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gl/PlanePoints.h"
-#include "engine/gl/PlaneAxes.h"
+#include "engine/visibility/PlanePoints.h"
+#include "engine/visibility/PlaneAxes.h"
 
 namespace {
 using P2 = std::array<double, 2>;

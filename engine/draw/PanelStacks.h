@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/PanelRecord.h"
-#include "engine/gl/PanelGeometry.h"
+#include "engine/visibility/PanelGeometry.h"
 
 // Walls stacked storey on storey: the same rectangle in plan, the same texture
 // and tiling, each standing on the top of the one below. Where the texture
