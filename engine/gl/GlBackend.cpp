@@ -23,7 +23,6 @@
 #include "engine/images/ImageLoader.h"
 #include "engine/images/Mipmaps.h"
 #include "engine/visibility/PanelGeometry.h"
-#include "engine/visibility/PlaneAxes.h"
 
 namespace {
 // The eye stands a few units from the walls it walks past; a nearer near plane only wastes
@@ -91,14 +90,14 @@ void SetupPanelAttributes(QOpenGLFunctions_3_3_Core* gl) {
 // Marks the view for drawing again when the window system has lost or resized its picture.
 class GlBackend::ExposeWatcher : public QObject {
  public:
-  explicit ExposeWatcher(bool& dirty) : dirty_(dirty) {}
+  explicit ExposeWatcher(UnchangedFrame& unchanged) : unchanged_(unchanged) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::Expose:
       case QEvent::Resize:
       case QEvent::UpdateRequest:
       case QEvent::Show:
-        dirty_ = true;
+        unchanged_.Invalidate();
         break;
       default:
         break;
@@ -107,7 +106,7 @@ class GlBackend::ExposeWatcher : public QObject {
   }
 
  private:
-  bool& dirty_;
+  UnchangedFrame& unchanged_;
 };
 
 GlBackend::GlBackend() = default;
@@ -139,7 +138,7 @@ void GlBackend::InitWindowed(WindowHandle handle) {
   if (!window_->supportsOpenGL())
     throw RuntimeError("cannot start OpenGL: the 3D view's window was not made for OpenGL");
   if (!window_->handle()) window_->create();
-  watcher_ = std::make_unique<ExposeWatcher>(dirty_);
+  watcher_ = std::make_unique<ExposeWatcher>(unchanged_);
   window_->installEventFilter(watcher_.get());
   watchedWindow_ = window_;
   if (!context_ || !context_->makeCurrent(window_)) context_ = CreateCoreContext("for the 3D view");
@@ -208,7 +207,7 @@ void GlBackend::ClearFrame() {
   const qreal ratio = window_->devicePixelRatio();
   const int width = std::max(1, int(window_->width() * ratio + 0.5));
   const int height = std::max(1, int(window_->height() * ratio + 0.5));
-  if (width != viewWidth_ || height != viewHeight_) dirty_ = true;
+  if (width != viewWidth_ || height != viewHeight_) unchanged_.Invalidate();
   viewWidth_ = width;
   viewHeight_ = height;
   // The clear itself waits for Render, which may find the picture unchanged.
@@ -268,7 +267,7 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
     up.data = image.rgba.data();
     up.width = image.width;
     up.height = image.height;
-    dirty_ = true;
+    unchanged_.Invalidate();
   }
 }
 
@@ -284,20 +283,18 @@ void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures)
   const std::int32_t textureCount = std::int32_t(textures.Entries().size());
   builtCounts_.assign(groups.size(), 0);
   batches_.clear();
-  panelFirst_.assign(groups.size(), {});
-  panelTexture_.assign(groups.size(), {});
+  layout_.first.assign(groups.size(), {});
+  layout_.texture.assign(groups.size(), {});
   visGroups_.assign(groups.size(), {});
   stacks_.clear();
-  shownIn_.assign(groups.size(), {});
   std::vector<PanelVertex> vertices;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const auto& panels = groups[g]->Panels();
     builtCounts_[g] = panels.size();
     visGroups_[g].panels = &panels;
     stacks_.emplace_back(panels);
-    shownIn_[g].assign(panels.size(), 0u);
-    panelFirst_[g].resize(panels.size());
-    panelTexture_[g].resize(panels.size());
+    layout_.first[g].resize(panels.size());
+    layout_.texture[g].resize(panels.size());
     std::vector<std::size_t> order(panels.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -314,8 +311,8 @@ void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures)
           batches_.back().textureId != panel.textureId)
         batches_.push_back({int(g), panel.textureId, first, 0});
       batches_.back().count += 6;
-      panelFirst_[g][order[k]] = first;
-      panelTexture_[g][order[k]] = panel.textureId;
+      layout_.first[g][order[k]] = first;
+      layout_.texture[g][order[k]] = panel.textureId;
       for (const PanelVertex& v : PanelTriangles(panel)) vertices.push_back(v);
     }
     const Vector3 p = groups[g]->GetPosition();
@@ -329,15 +326,11 @@ void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures)
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
     throw RuntimeError("OpenGL error " + std::to_string(error) + " while uploading the panels");
   visibility_.Build(visGroups_);
-  dirty_ = true;
+  unchanged_.Invalidate();
   std::size_t total = 0;
   for (const std::size_t n : builtCounts_) total += n;
   hits_.reserve(total);
-  runFirsts_.reserve(total);
-  runCounts_.reserve(total);
-  gaps_.reserve(total);
-  sets_.reserve(batches_.size());
-  sortedGaps_.reserve(total);
+  drawList_.Reset(layout_, total);
 }
 
 void GlBackend::UseProgram(const ViewSetup& view) {
@@ -376,65 +369,31 @@ void GlBackend::DrawScene(const ViewSetup& view) {
   } else {
     visibility_.Update(visGroups_);
     visibility_.Collect(view, visGroups_, hits_);
-    // One call per (group, texture) set, its panels in buffer order so that neighbours
-    // join into one range, and the sets nearest first, so that the depth test turns away
-    // what the near ones hide before it is shaded. Only a set that would break into some
-    // hundreds of ranges has its smallest gaps filled with the hidden panels between: a
-    // range costs the rasteriser less than the triangles of a hidden panel, so at eight
-    // ranges a set, looking up the shaft or down on the roof, the filling drew more than a
-    // fifth of the tower again. Walls stacked storey on storey that show together are drawn
-    // as one quad each, and panels seen only through openings cut to what shows, from a small
-    // buffer written each frame: up a shaft the seams and diagonals of the walls, and the
-    // hidden parts of the cut panels, cost the rasteriser more than what shows.
-    std::sort(hits_.begin(), hits_.end(), [&](const Visibility::Hit& a, const Visibility::Hit& b) {
-      if (a.group != b.group) return a.group < b.group;
-      return panelFirst_[std::size_t(a.group)][std::size_t(a.panel)] <
-             panelFirst_[std::size_t(b.group)][std::size_t(b.panel)];
-    });
-    sets_.clear();
-    for (std::size_t i = 0; i < hits_.size(); ++i) {
-      const auto& hit = hits_[i];
-      const std::int32_t texture = panelTexture_[std::size_t(hit.group)][std::size_t(hit.panel)];
-      if (sets_.empty() || sets_.back().group != hit.group || sets_.back().texture != texture)
-        sets_.push_back({hit.group, texture, i, i, hit.distance});
-      sets_.back().end = i + 1;
-      sets_.back().nearest = std::min(sets_.back().nearest, hit.distance);
-    }
-    std::sort(sets_.begin(), sets_.end(),
-              [](const DrawSet& a, const DrawSet& b) { return a.nearest < b.nearest; });
-    if (++frameCount_ == 0) {  // after 2^32 frames: start the marks again
-      for (auto& marks : shownIn_) std::fill(marks.begin(), marks.end(), 0u);
-      frameCount_ = 1;
-    }
-    for (const Visibility::Hit& hit : hits_)  // the clipped ones are drawn on their own
-      if (hit.clip < 0) shownIn_[std::size_t(hit.group)][std::size_t(hit.panel)] = frameCount_;
-    runFirsts_.clear();
-    runCounts_.clear();
-    streamVertices_.clear();
-    for (DrawSet& set : sets_) GatherSet(set);
-    if (!streamVertices_.empty()) {
+    drawList_.Build(hits_, visibility_.Clips(), visGroups_, stacks_, layout_);
+    const std::vector<PanelVertex>& stream = drawList_.StreamVertices();
+    if (!stream.empty()) {
       if (!streamVao_) {
         gl_->glGenVertexArrays(1, &streamVao_);
         gl_->glGenBuffers(1, &streamVbo_);
       }
       gl_->glBindVertexArray(streamVao_);
       gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-      gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(streamVertices_.size() * sizeof(PanelVertex)),
-                        streamVertices_.data(), GL_STREAM_DRAW);
+      gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.size() * sizeof(PanelVertex)),
+                        stream.data(), GL_STREAM_DRAW);
       SetupPanelAttributes(gl_);
     }
-    GLuint bound = streamVertices_.empty() ? vao_ : streamVao_;
+    GLuint bound = stream.empty() ? vao_ : streamVao_;
     auto bind = [&](GLuint vao) {
       if (bound != vao) gl_->glBindVertexArray(vao);
       bound = vao;
     };
-    for (const DrawSet& set : sets_) {
+    for (const DrawSet& set : drawList_.Sets()) {
       BindTexture(set.texture);
       SetOffset(visGroups_[std::size_t(set.group)].position);
       if (set.rangesEnd > set.rangesBegin) {
         bind(vao_);
-        gl_->glMultiDrawArrays(GL_TRIANGLES, runFirsts_.data() + set.rangesBegin,
-                               runCounts_.data() + set.rangesBegin,
+        gl_->glMultiDrawArrays(GL_TRIANGLES, drawList_.RangeFirsts().data() + set.rangesBegin,
+                               drawList_.RangeCounts().data() + set.rangesBegin,
                                GLsizei(set.rangesEnd - set.rangesBegin));
         ++stats_.drawCalls;
       }
@@ -444,8 +403,7 @@ void GlBackend::DrawScene(const ViewSetup& view) {
         ++stats_.drawCalls;
       }
     }
-    for (const GLsizei count : runCounts_) stats_.rangeVertices += count;
-    stats_.rangeVertices += long(streamVertices_.size());
+    stats_.rangeVertices = drawList_.VertexCount();
     stats_.panelsDrawn = int(hits_.size());
   }
 }
@@ -466,11 +424,7 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
                     viewWidth_, viewHeight_);
   // Standing still, the frame would be the one already on the screen: leave that there and
   // spend nothing, as long as the window system has not asked for the view to be drawn again.
-  bool same = skipUnchanged_ && !dirty_ && shown_ && drawn_ && view.eye == lastView_.eye &&
-              view.viewProj == lastView_.viewProj && lastPositions_.size() == visGroups_.size();
-  for (std::size_t g = 0; same && g < visGroups_.size(); ++g)
-    same = visGroups_[g].position == lastPositions_[g];
-  if (same) {
+  if (unchanged_.Skips(view, visGroups_)) {
     frame_ = FrameState::Skipped;
     stats_.skipped = true;
     return;
@@ -478,102 +432,9 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
   if (frame_ != FrameState::Drawn) ClearBuffers();
   DrawScene(view);
   frame_ = FrameState::Drawn;
-  dirty_ = false;
-  lastView_ = view;
-  lastPositions_.resize(visGroups_.size());
-  for (std::size_t g = 0; g < visGroups_.size(); ++g) lastPositions_[g] = visGroups_[g].position;
-  drawn_ = true;
+  unchanged_.Drawn(view, visGroups_);
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
     throw RuntimeError("OpenGL error " + std::to_string(error) + " while drawing the scene");
-}
-
-void GlBackend::GatherSet(DrawSet& set) {
-  const std::size_t g = std::size_t(set.group);
-  const std::vector<PanelRecord>& panels = *visGroups_[g].panels;
-  const PanelStacks& stacks = stacks_[g];
-  const std::vector<std::uint32_t>& shownIn = shownIn_[g];
-  auto shown = [&](std::int32_t panel) {
-    return panel >= 0 && shownIn[std::size_t(panel)] == frameCount_;
-  };
-  set.rangesBegin = runFirsts_.size();
-  set.streamFirst = GLint(streamVertices_.size());
-  const std::array<double, 3>& at = visGroups_[g].position;
-  for (std::size_t i = set.begin; i < set.end; ++i) {
-    const std::int32_t panel = hits_[i].panel;
-    if (hits_[i].clip >= 0) {
-      AppendClip(panels[std::size_t(panel)], visibility_.Clips()[std::size_t(hits_[i].clip)], at);
-      continue;
-    }
-    if (shown(stacks.Below(std::size_t(panel)))) continue;  // drawn with the wall below
-    std::int32_t top = panel;
-    int count = 1;
-    while (shown(stacks.Above(std::size_t(top)))) {
-      top = stacks.Above(std::size_t(top));
-      ++count;
-    }
-    if (count > 1) {
-      for (const PanelVertex& v :
-           StackTriangles(panels[std::size_t(panel)], panels[std::size_t(top)], count))
-        streamVertices_.push_back(v);
-      continue;
-    }
-    const GLint first = panelFirst_[g][std::size_t(panel)];
-    if (runCounts_.size() > set.rangesBegin && runFirsts_.back() + runCounts_.back() == first)
-      runCounts_.back() += 6;
-    else {
-      runFirsts_.push_back(first);
-      runCounts_.push_back(6);
-    }
-  }
-  CoalesceRuns(set.rangesBegin);
-  set.rangesEnd = runFirsts_.size();
-  set.streamCount = GLsizei(streamVertices_.size()) - set.streamFirst;
-}
-
-void GlBackend::AppendClip(const PanelRecord& panel, const Visibility::Clip& clip,
-                           const std::array<double, 3>& at) {
-  const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
-                    v = std::size_t(kV[clip.axis]);
-  auto corner = [&](int k) {
-    std::array<double, 3> p{};
-    p[a] = clip.coord;
-    p[u] = clip.points[std::size_t(k)][0];
-    p[v] = clip.points[std::size_t(k)][1];
-    return PanelPoint(panel, p[0] - at[0], p[1] - at[1], p[2] - at[2]);
-  };
-  const PanelVertex first = corner(0);
-  PanelVertex previous = corner(1);
-  for (int k = 2; k < clip.count; ++k) {  // a fan: the part is convex
-    const PanelVertex next = corner(k);
-    streamVertices_.insert(streamVertices_.end(), {first, previous, next});
-    previous = next;
-  }
-}
-
-void GlBackend::CoalesceRuns(std::size_t from) {
-  constexpr std::size_t kMaxRuns = 256;  // the largest set, the core walls, has 1360 panels
-  const std::size_t runs = runFirsts_.size() - from;
-  if (runs <= kMaxRuns) return;
-  gaps_.clear();
-  for (std::size_t k = from + 1; k < runFirsts_.size(); ++k)
-    gaps_.push_back(runFirsts_[k] - (runFirsts_[k - 1] + runCounts_[k - 1]));
-  // Fill every gap up to the size that leaves at most kMaxRuns ranges.
-  sortedGaps_ = gaps_;
-  const std::size_t fill = runs - kMaxRuns;
-  std::nth_element(sortedGaps_.begin(), sortedGaps_.begin() + long(fill - 1), sortedGaps_.end());
-  const GLint limit = sortedGaps_[fill - 1];
-  std::size_t out = from;
-  for (std::size_t k = from + 1; k < runFirsts_.size(); ++k) {
-    if (gaps_[k - 1 - from] <= limit)
-      runCounts_[out] = runFirsts_[k] + runCounts_[k] - runFirsts_[out];
-    else {
-      ++out;
-      runFirsts_[out] = runFirsts_[k];
-      runCounts_[out] = runCounts_[k];
-    }
-  }
-  runFirsts_.resize(out + 1);
-  runCounts_.resize(out + 1);
 }
 
 void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textureId, float repeats) {
@@ -583,7 +444,7 @@ void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textur
     throw RuntimeError("no texture with id " + std::to_string(textureId) + " to fill the view with");
   if (frame_ == FrameState::Cleared) ClearBuffers();
   frame_ = FrameState::Drawn;
-  dirty_ = true;  // the view no longer shows the scene
+  unchanged_.Invalidate();  // the view no longer shows the scene
   if (!fillVao_) {
     gl_->glGenVertexArrays(1, &fillVao_);
     gl_->glGenBuffers(1, &fillVbo_);
@@ -615,7 +476,7 @@ void GlBackend::PresentFrame() {
   if (frame_ == FrameState::Cleared) ClearBuffers();  // nothing was drawn: an empty frame
   if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
   context_->swapBuffers(window_);
-  shown_ = frame_ == FrameState::Drawn;
+  unchanged_.Presented(frame_ == FrameState::Drawn);
   frame_ = FrameState::None;
 }
 
@@ -642,17 +503,19 @@ void GlBackend::SaveScreenshot(const std::string& path) {
   // nothing yet, and the front buffer cannot be read back on every platform. So the last
   // frame drawn is drawn again, as it was seen, read, and cleared away.
   if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
-  if (drawn_ && frame_ != FrameState::Drawn) {
-    for (std::size_t g = 0; g < visGroups_.size() && g < lastPositions_.size(); ++g)
-      std::swap(visGroups_[g].position, lastPositions_[g]);
+  const bool again = unchanged_.AnyDrawn() && frame_ != FrameState::Drawn;
+  if (again) {
+    auto& last = unchanged_.LastPositions();
+    for (std::size_t g = 0; g < visGroups_.size() && g < last.size(); ++g)
+      std::swap(visGroups_[g].position, last[g]);
     ClearBuffers();
-    DrawScene(lastView_);
-    for (std::size_t g = 0; g < visGroups_.size() && g < lastPositions_.size(); ++g)
-      std::swap(visGroups_[g].position, lastPositions_[g]);
+    DrawScene(unchanged_.LastView());
+    for (std::size_t g = 0; g < visGroups_.size() && g < last.size(); ++g)
+      std::swap(visGroups_[g].position, last[g]);
   }
   int width = 0, height = 0;
   const std::vector<std::uint8_t> pixels = ReadPixels(width, height);
-  if (drawn_ && frame_ != FrameState::Drawn) ClearBuffers();
+  if (again) ClearBuffers();
   WriteBmp24(path, width, height, pixels.data());
 }
 

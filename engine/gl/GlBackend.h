@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/draw/DrawList.h"
 #include "engine/draw/PanelStacks.h"
+#include "engine/draw/UnchangedFrame.h"
 #include "engine/visibility/ViewMath.h"
 #include "engine/visibility/Visibility.h"
 
@@ -21,11 +23,10 @@ class MeshGroup;
 // The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
 //
 // After the build the panels live in one vertex buffer, uploaded once and ordered by group
-// and texture. Each frame the panels that can show are found on the CPU (view volume and
-// occluder planes, see Visibility) and drawn with one call per
-// (group, texture) set, runs of walls stacked storey on storey joined into one quad each;
-// each group's position is a translation uniform, so the car moves
-// without any upload. With culling off, every set is drawn whole.
+// and texture. Each frame the panels that can show are found on the CPU (see Visibility),
+// the DrawList says what to draw of them, and this uploads and submits it; each group's
+// position is a translation uniform, so the car moves without any upload. With culling off,
+// every set is drawn whole. It owns the context, the shaders, the textures and screenshots.
 class GlBackend : public Backend {
  public:
   GlBackend();
@@ -46,12 +47,12 @@ class GlBackend : public Backend {
   // Off: draw every panel, for comparison with the culled picture.
   void SetCulling(bool on) {
     culling_ = on;
-    dirty_ = true;
+    unchanged_.Invalidate();
   }
   bool Culling() const { return culling_; }
   // On (the default): a frame that would show what the screen already shows is neither
   // drawn nor presented. Off: every frame is drawn, as when timing them.
-  void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+  void SetSkipUnchanged(bool on) { unchanged_.SetEnabled(on); }
 
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);
@@ -86,19 +87,6 @@ class GlBackend : public Backend {
   void UseProgram(const ViewSetup& view);
   void BindTexture(std::int32_t textureId);
   void SetOffset(const std::array<double, 3>& offset);
-  // Fills the smallest gaps between the ranges from `from` on, as far as it takes to keep a
-  // set's draw call to a few hundred ranges.
-  void CoalesceRuns(std::size_t from);
-  struct DrawSet;
-  // The set's panels as ranges of the panel buffer and, for runs of stacked walls and cut
-  // panels, triangles of the frame's stream buffer; both appended to what the frame's earlier
-  // sets left.
-  void GatherSet(DrawSet& set);
-  // The part of the panel (of a group standing at `at`) that can show, as triangles of the
-  // frame's own buffer.
-  void AppendClip(const PanelRecord& panel, const Visibility::Clip& clip,
-                  const std::array<double, 3>& at);
-
   KeyboardState keyboard_;
   QWindow* window_ = nullptr;
   std::unique_ptr<QOpenGLContext> context_;
@@ -119,41 +107,18 @@ class GlBackend : public Backend {
 
   std::vector<std::size_t> builtCounts_;  // panels per group when the buffer was made
   std::vector<Batch> batches_;
-  std::vector<std::vector<GLint>> panelFirst_;  // per group, per panel: first vertex
-  std::vector<std::vector<std::int32_t>> panelTexture_;
+  PanelLayout layout_;
   std::vector<PanelStacks> stacks_;  // per group
   std::vector<Visibility::Group> visGroups_;
   Visibility visibility_;
   std::vector<Visibility::Hit> hits_;
-  std::vector<GLint> runFirsts_;
-  std::vector<GLsizei> runCounts_;
-  std::vector<GLint> gaps_, sortedGaps_;
-  // Per group, per panel: the frame in which it was last found to show.
-  std::vector<std::vector<std::uint32_t>> shownIn_;
-  std::uint32_t frameCount_ = 0;
-  std::vector<PanelVertex> streamVertices_;
-  struct DrawSet {
-    int group;
-    std::int32_t texture;
-    std::size_t begin, end;  // in hits_
-    double nearest;
-    std::size_t rangesBegin = 0, rangesEnd = 0;  // in runFirsts_ and runCounts_
-    GLint streamFirst = 0;                       // in streamVertices_
-    GLsizei streamCount = 0;
-  };
-  std::vector<DrawSet> sets_;
+  DrawList drawList_;
   bool culling_ = true;
   class ExposeWatcher;
   std::unique_ptr<ExposeWatcher> watcher_;
   QPointer<QWindow> watchedWindow_;  // the window may go first
   enum class FrameState { None, Cleared, Skipped, Drawn };
   FrameState frame_ = FrameState::None;
-  bool skipUnchanged_ = true;
-  bool dirty_ = true;   // something the last frame did not show has changed
-  bool shown_ = false;  // the last frame presented is the last frame drawn
-  // The last frame drawn, for a screenshot taken before the next one is.
-  bool drawn_ = false;
-  ViewSetup lastView_;
-  std::vector<std::array<double, 3>> lastPositions_;
+  UnchangedFrame unchanged_;
   Stats stats_;
 };
