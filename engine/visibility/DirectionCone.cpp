@@ -17,15 +17,15 @@ DirectionCone DirectionCone::All() {
 }
 
 DirectionCone DirectionCone::Through(const Point& eye, int axis, double coord,
-                                     const std::array<double, 4>& rect) {
+                                     const Rect2& rect) {
   DirectionCone cone;
   const double toPlane = coord - eye[std::size_t(axis)];
   cone.key_ = axis;
   cone.sign_ = toPlane > 0 ? 1 : -1;
   const double scale = 1 / std::abs(toPlane);
   const double eu = eye[std::size_t(kU[axis])], ev = eye[std::size_t(kV[axis])];
-  const double us[4] = {rect[0], rect[1], rect[1], rect[0]};
-  const double vs[4] = {rect[2], rect[2], rect[3], rect[3]};
+  const double us[4] = {rect.u0, rect.u1, rect.u1, rect.u0};
+  const double vs[4] = {rect.v0, rect.v0, rect.v1, rect.v1};
   for (int i = 0; i < 4; ++i)
     cone.points_[std::size_t(i)] = {(us[i] - eu) * scale, (vs[i] - ev) * scale};
   cone.count_ = 4;
@@ -95,7 +95,7 @@ void DirectionCone::Clip(const Point& n) {
 }
 
 void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
-                                const std::array<double, 4>& rect) {
+                                const Rect2& rect) {
   if (all_) {
     *this = Through(eye, axis, coord, rect);
     return;
@@ -110,8 +110,8 @@ void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
     }
     const double scale = 1 / std::abs(toPlane);
     const double eu = eye[std::size_t(kU[axis])], ev = eye[std::size_t(kV[axis])];
-    ClipBox((rect[0] - eu) * scale, (rect[1] - eu) * scale, (rect[2] - ev) * scale,
-            (rect[3] - ev) * scale);
+    ClipBox((rect.u0 - eu) * scale, (rect.u1 - eu) * scale, (rect.v0 - ev) * scale,
+            (rect.v1 - ev) * scale);
     return;
   }
   // A sight line e + t d crosses the plane at t = D / d[axis], D = coord - e[axis], t > 0;
@@ -125,9 +125,9 @@ void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
     const std::size_t p = std::size_t(ps[k]);
     Point lower{}, upper{};
     lower[p] = distance;
-    lower[a] = -s * (rect[std::size_t(2 * k)] - eye[p]);
+    lower[a] = -s * (rect.Lo(k) - eye[p]);
     upper[p] = -distance;
-    upper[a] = s * (rect[std::size_t(2 * k + 1)] - eye[p]);
+    upper[a] = s * (rect.Hi(k) - eye[p]);
     Clip(lower);
     Clip(upper);
   }

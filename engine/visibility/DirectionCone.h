@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/visibility/Rect2.h"
+
 // A convex cone of sight lines from the eye, as the polygon it cuts from the plane one unit
 // from the eye along a key axis: every direction d is scaled so that d[key] = sign, and the
 // polygon holds its two other coordinates (for key 0: y, z; for 1: x, z; for 2: x, y).
@@ -14,17 +16,17 @@ class DirectionCone {
 
   // Every sight line: the cone of the eye's own cell.
   static DirectionCone All();
-  // The sight lines through the rectangle {u0, u1, v0, v1} of the plane across `axis` at
+  // The sight lines through the rectangle of the plane across `axis` at
   // `coord`, which must not pass through the eye.
   static DirectionCone Through(const Point& eye, int axis, double coord,
-                               const std::array<double, 4>& rect);
+                               const Rect2& rect);
 
   // Keeps the directions d with n . d >= 0; every sight line stays so, as a polygon cannot hold
   // them.
   void Clip(const Point& n);
   // Keeps the sight lines that cross the plane across `axis` at `coord` within the rectangle,
   // which must not pass through the eye.
-  void ClipThrough(const Point& eye, int axis, double coord, const std::array<double, 4>& rect);
+  void ClipThrough(const Point& eye, int axis, double coord, const Rect2& rect);
   bool Empty() const { return !all_ && count_ < 3; }
   bool IsAll() const { return all_; }
   // The same cone seen along another key axis. A cone with a direction that does not point
@@ -43,7 +45,7 @@ class DirectionCone {
    private:
     friend class DirectionCone;
     const DirectionCone* cone_ = nullptr;
-    std::array<double, 4> bounds_{};        // of the polygon
+    Rect2 bounds_;                          // of the polygon
     std::array<std::array<double, 3>, kMostPoints> edges_{};  // outward nu, nv, and the limit
     int edgeCount_ = 0;
     bool unknown_ = false;  // no winding: no telling

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/PanelRecord.h"
+#include "engine/visibility/Box3.h"
 
 // One corner of a panel as the vertex buffer holds it: position, then texture coordinates.
 struct PanelVertex {
@@ -18,7 +19,5 @@ std::array<PanelVertex, 6> PanelTriangles(const PanelRecord& panel);
 // panel's triangles give it there.
 PanelVertex PanelPoint(const PanelRecord& panel, double x, double y, double z);
 
-struct PanelBounds {
-  std::array<double, 3> lo{}, hi{};
-};
+using PanelBounds = Box3;
 PanelBounds BoundsOf(const PanelRecord& panel);

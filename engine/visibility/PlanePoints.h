@@ -3,17 +3,19 @@
 #include <array>
 #include <cmath>
 
+#include "engine/visibility/Rect2.h"
+
 // Sets of points in a plane's two coordinates: the corners of direction cones and of the parts
 // of panels that show.
 
-// {u0, u1, v0, v1} round points[0, n), n > 0.
-inline std::array<double, 4> PointBounds(const std::array<double, 2>* points, int n) {
-  std::array<double, 4> b = {points[0][0], points[0][0], points[0][1], points[0][1]};
+// The rectangle round points[0, n), n > 0.
+inline Rect2 PointBounds(const std::array<double, 2>* points, int n) {
+  Rect2 b = {points[0][0], points[0][0], points[0][1], points[0][1]};
   for (int i = 1; i < n; ++i) {
-    b[0] = std::min(b[0], points[i][0]);
-    b[1] = std::max(b[1], points[i][0]);
-    b[2] = std::min(b[2], points[i][1]);
-    b[3] = std::max(b[3], points[i][1]);
+    b.u0 = std::min(b.u0, points[i][0]);
+    b.u1 = std::max(b.u1, points[i][0]);
+    b.v0 = std::min(b.v0, points[i][1]);
+    b.v1 = std::max(b.v1, points[i][1]);
   }
   return b;
 }

@@ -15,9 +15,9 @@ double Dot(const Point& p, const Point& q) { return p[0] * q[0] + p[1] * q[1] + 
 }  // namespace
 
 SightCone::Frame SightCone::MakeFrame(const Point& eye, int axis, double coord,
-                                      const std::array<double, 4>& rect) {
-  const double us[4] = {rect[0], rect[1], rect[1], rect[0]};
-  const double vs[4] = {rect[2], rect[2], rect[3], rect[3]};
+                                      const Rect2& rect) {
+  const double us[4] = {rect.u0, rect.u1, rect.u1, rect.u0};
+  const double vs[4] = {rect.v0, rect.v0, rect.v1, rect.v1};
   Frame f{};
   f.reach = 1;
   Point centre{};
@@ -93,7 +93,7 @@ double Reach(double reach, const Point& lo, const Point& hi) {
 }
 }  // namespace
 
-SightCone::SightCone(const Point& eye, int axis, double coord, const std::array<double, 4>& rect)
+SightCone::SightCone(const Point& eye, int axis, double coord, const Rect2& rect)
     : eye_(eye), axis_(axis), coord_(coord), frame_(MakeFrame(eye, axis, coord, rect)) {
   ForEachAxis(frame_, eye, [&](const Axis& a) {
     axes_[std::size_t(count_++)] = a;
@@ -109,7 +109,7 @@ bool SightCone::Misses(const Point& lo, const Point& hi) const {
   return false;
 }
 
-bool SightCone::Misses(const Point& eye, int axis, double coord, const std::array<double, 4>& rect,
+bool SightCone::Misses(const Point& eye, int axis, double coord, const Rect2& rect,
                        const Point& lo, const Point& hi) {
   const Frame f = MakeFrame(eye, axis, coord, rect);
   if (CentreInside(f, eye, axis, coord, lo, hi)) return false;

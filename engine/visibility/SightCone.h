@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "engine/visibility/Rect2.h"
+
 // The sight lines from an eye through an axis-aligned rectangle, from the rectangle on. Its
 // separating axes (the normals of its faces and of the box's, and the cross products of their
 // edges) depend on the cone alone, so they are found once and each box costs a projection
@@ -8,15 +10,15 @@
 class SightCone {
  public:
   using Point = std::array<double, 3>;
-  // The rectangle {u0, u1, v0, v1} of the plane across `axis` at `coord`, in that plane's two
+  // The rectangle of the plane across `axis` at `coord`, in that plane's two
   // coordinates (for axis 0: y, z; for 1: x, z; for 2: x, y).
-  SightCone(const Point& eye, int axis, double coord, const std::array<double, 4>& rect);
+  SightCone(const Point& eye, int axis, double coord, const Rect2& rect);
 
   // Whether no sight line of the cone reaches the box [lo, hi].
   bool Misses(const Point& lo, const Point& hi) const;
   // The same for a cone used once: its axes are found one by one, and the search stops at
   // the first that parts it from the box.
-  static bool Misses(const Point& eye, int axis, double coord, const std::array<double, 4>& rect,
+  static bool Misses(const Point& eye, int axis, double coord, const Rect2& rect,
                      const Point& lo, const Point& hi);
 
  private:
@@ -33,7 +35,7 @@ class SightCone {
     std::array<Point, 4> sides;
     double reach;
   };
-  static Frame MakeFrame(const Point& eye, int axis, double coord, const std::array<double, 4>& rect);
+  static Frame MakeFrame(const Point& eye, int axis, double coord, const Rect2& rect);
   static bool CentreInside(const Frame& f, const Point& eye, int axis, double coord,
                            const Point& lo, const Point& hi);
   // Calls `use` with each axis that can part the cone from a box, the faces' first.

@@ -14,7 +14,7 @@ using Point = DirectionCone::Point;
 struct Opening {
   int axis;
   double coord;
-  std::array<double, 4> rect;
+  Rect2 rect;
 };
 
 // Whether the sight line from `eye` along `d` crosses every opening in turn.
@@ -27,7 +27,7 @@ bool PassesAll(const Point& eye, const Point& d, const std::vector<Opening>& cha
     if (t <= last) return false;
     const double pu = eye[std::size_t(kU[o.axis])] + t * d[std::size_t(kU[o.axis])];
     const double pv = eye[std::size_t(kV[o.axis])] + t * d[std::size_t(kV[o.axis])];
-    if (pu < o.rect[0] || pu > o.rect[1] || pv < o.rect[2] || pv > o.rect[3]) return false;
+    if (pu < o.rect.u0 || pu > o.rect.u1 || pv < o.rect.v0 || pv > o.rect.v1) return false;
     last = t;
   }
   return true;
@@ -122,7 +122,7 @@ namespace {
 // polygon's inside out.
 TEST(DirectionCone, CutsToTheSameOpeningAgainStillHoldTheirSightLines) {
   const Point eye = {-13.5, 4, -23};
-  const std::array<double, 4> shaft = {-32.5, -12.5, -30.85, 46.25};
+  const Rect2 shaft = {-32.5, -12.5, -30.85, 46.25};
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> across(-0.04, 0.0), along(-0.03, 0.3), tilt(-1, 1);
   int checked = 0;

@@ -9,7 +9,7 @@ using Point = SightCone::Point;
 
 // The eye 10 below a 2 x 2 window in the floor y = 0, whose x and z run from -1 to 1.
 const Point kEye = {0, -10, 0};
-const std::array<double, 4> kWindow = {-1, 1, -1, 1};  // x0, x1, z0, z1 of the plane y = 0
+const Rect2 kWindow = {-1, 1, -1, 1};  // x0, x1, z0, z1 of the plane y = 0
 
 struct Case {
   const char* what;

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/visibility/Rect2.h"
+
+// Working room of the uncovered-rectangle search, kept by the caller from frame to frame.
+struct OpeningScratch {
+  std::vector<std::array<long, 4>> cells;  // i0, i1, j0, j1 of each rectangle
+  std::vector<std::size_t> active, next;
+  std::vector<Rect2> rects;
+};
+
+// An occluder plane: the axis-aligned plane across `axis` at `coord` in which panels lie, with
+// the union of those panels as its opaque part. The panels' edges cut the plane into a grid of
+// cells, each covered or not; prefix sums over the grid tell in constant time whether a
+// rectangle is wholly covered.
+class OccluderPlane {
+ public:
+  OccluderPlane(int axis, double coord) : axis_(axis), coord_(coord) {}
+  void AddRect(double u0, double u1, double v0, double v1);
+  // Builds the grid from the rectangles added; none may be added after.
+  void Finish();
+  bool Covers(const Rect2& r) const;
+  // The uncovered cells that `r` touches, joined into rectangles: whole cells, so that their
+  // sides are where the plane's panels end. False when there are none, too many cells to sort
+  // out, or the area reaches past the plane.
+  bool UncoveredRects(const Rect2& r, std::vector<Rect2>& out, OpeningScratch& scratch) const;
+  // The uncovered parts of `r`, as rectangles within it: none when it is all covered. Where
+  // there are too many to sort out, some stand for a larger part than they are.
+  void OpeningsIn(const Rect2& r, std::vector<Rect2>& out, OpeningScratch& scratch) const;
+  int Axis() const { return axis_; }
+  double Coord() const { return coord_; }
+
+ private:
+  int axis_;
+  double coord_;
+  std::vector<Rect2> rects_;
+  std::vector<double> us_, vs_;
+  std::vector<int> uncovered_;  // prefix sums of uncovered cells, (us+1) x (vs+1)
+  std::vector<char> covered_;   // per cell, us x vs
+};
+
+// For searching planes sorted by their coordinate.
+inline bool ByCoord(const OccluderPlane& p, double v) { return p.Coord() < v; }

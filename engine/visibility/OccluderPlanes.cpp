@@ -1,0 +1,78 @@
+#include "engine/visibility/OccluderPlanes.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/visibility/PanelGeometry.h"
+#include "engine/visibility/PlaneAxes.h"
+
+namespace {
+// Each panel's rectangle into the plane across the axis in which it is flat, one plane per
+// (axis, coordinate), with the group's position added.
+template <typename FindPlane>
+void AddPanelRects(const std::vector<PanelRecord>& panels, const std::array<double, 3>& pos,
+                   FindPlane&& planeAt) {
+  for (const PanelRecord& panel : panels) {
+    const PanelBounds b = BoundsOf(panel);
+    for (int a = 0; a < 3; ++a) {
+      if (b.lo[a] != b.hi[a]) continue;
+      const int u = kU[a], v = kV[a];
+      planeAt(a, b.lo[a] + pos[a])
+          .AddRect(b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]);
+      break;
+    }
+  }
+}
+}  // namespace
+
+void StillPlanes::Build(const std::vector<PanelGroup>& groups,
+                        const std::vector<std::array<double, 3>>& builtAt,
+                        const std::vector<bool>& moving) {
+  std::map<std::pair<int, double>, std::size_t> index;
+  std::vector<OccluderPlane> all;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (moving[g]) continue;
+    AddPanelRects(*groups[g].panels, builtAt[g], [&](int a, double coord) -> OccluderPlane& {
+      auto [it, added] = index.try_emplace({a, coord}, all.size());
+      if (added) all.emplace_back(a, coord);
+      return all[it->second];
+    });
+  }
+  for (auto& axis : byAxis) axis.clear();
+  for (OccluderPlane& plane : all) {
+    plane.Finish();
+    byAxis[std::size_t(plane.Axis())].push_back(std::move(plane));
+  }
+  for (auto& axis : byAxis)
+    std::sort(axis.begin(), axis.end(),
+              [](const OccluderPlane& a, const OccluderPlane& b) { return ByCoord(a, b.Coord()); });
+}
+
+const OccluderPlane* StillPlanes::At(int axis, double coord) const {
+  const auto& planes = byAxis[std::size_t(axis)];
+  const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
+  return it != planes.end() && it->Coord() == coord ? &*it : nullptr;
+}
+
+void MovingPlanes::Build(const std::vector<PanelGroup>& groups, const std::vector<bool>& moving) {
+  planes.clear();
+  box.lo = {1e300, 1e300, 1e300};
+  box.hi = {-1e300, -1e300, -1e300};
+  for (std::size_t g = 0; g < groups.size() && g < moving.size(); ++g) {
+    if (!moving[g]) continue;
+    const auto& position = groups[g].position;
+    for (const PanelRecord& panel : *groups[g].panels) {
+      const PanelBounds b = BoundsOf(panel);
+      for (std::size_t a = 0; a < 3; ++a) {
+        box.lo[a] = std::min(box.lo[a], b.lo[a] + position[a]);
+        box.hi[a] = std::max(box.hi[a], b.hi[a] + position[a]);
+      }
+    }
+    AddPanelRects(*groups[g].panels, position, [&](int a, double coord) -> OccluderPlane& {
+      for (OccluderPlane& plane : planes)
+        if (plane.Axis() == a && plane.Coord() == coord) return plane;
+      return planes.emplace_back(a, coord);
+    });
+  }
+  for (OccluderPlane& plane : planes) plane.Finish();
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/visibility/Box3.h"
+#include "engine/visibility/OccluderPlane.h"
+#include "engine/visibility/PanelGroup.h"
+
+// The planes of the groups that stay where they are, one per (axis, coordinate) that holds a
+// panel, sorted by coordinate along each axis. Made once, and again when a group starts to
+// move.
+struct StillPlanes {
+  std::array<std::vector<OccluderPlane>, 3> byAxis;
+
+  // The panels of the groups not `moving`, each where it stood when built (`builtAt`).
+  void Build(const std::vector<PanelGroup>& groups,
+             const std::vector<std::array<double, 3>>& builtAt, const std::vector<bool>& moving);
+  const OccluderPlane* At(int axis, double coord) const;
+  std::size_t Count() const { return byAxis[0].size() + byAxis[1].size() + byAxis[2].size(); }
+};
+
+// The moving groups' planes (the car's), made afresh each frame where they then stand.
+struct MovingPlanes {
+  std::vector<OccluderPlane> planes;
+  Box3 box;  // the bounds of their panels
+
+  // The panels of the groups `moving`, where they stand now.
+  void Build(const std::vector<PanelGroup>& groups, const std::vector<bool>& moving);
+};

@@ -1,0 +1,126 @@
+#include "engine/visibility/PanelClipping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/visibility/PixelCoverage.h"
+#include "engine/visibility/PlaneAxes.h"
+#include "engine/visibility/PlanePoints.h"
+
+void MergeParts(PanelPart& into, const PanelPart& add) {
+  using P2 = std::array<double, 2>;
+  std::array<P2, 2 * PanelPart::kMostPoints> all{};
+  int n = 0;
+  for (int i = 0; i < into.count; ++i) all[std::size_t(n++)] = into.points[std::size_t(i)];
+  for (int i = 0; i < add.count; ++i) all[std::size_t(n++)] = add.points[std::size_t(i)];
+  std::array<P2, 4 * PanelPart::kMostPoints> hull{};
+  const int h = ConvexHull(all.data(), n, hull.data());
+  if (h <= PanelPart::kMostPoints && h >= 3) {
+    into.count = h;
+    std::copy(hull.begin(), hull.begin() + h, into.points.begin());
+    return;
+  }
+  const auto [u0, u1, v0, v1] = PointBounds(all.data(), n);
+  into.count = 4;
+  into.points[0] = {u0, v0};
+  into.points[1] = {u1, v0};
+  into.points[2] = {u1, v1};
+  into.points[3] = {u0, v1};
+}
+
+void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
+                 std::vector<PanelHit>& out) {
+  // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on
+  // its own. Only a clip that leaves out much of the panel is worth that.
+  constexpr double kWorthClipping = 0.6;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    PanelHit& hit = out[i];
+    if (hit.clip >= 0) {
+      const PanelPart& clip = parts[std::size_t(hit.clip)];
+      const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
+                        v = std::size_t(kV[clip.axis]);
+      const auto [u0, u1, v0, v1] = PointBounds(clip.points.data(), clip.count);
+      Box3 box;
+      box.lo[a] = box.hi[a] = clip.coord;
+      box.lo[u] = u0;
+      box.hi[u] = u1;
+      box.lo[v] = v0;
+      box.hi[v] = v1;
+      if (!MayCoverAPixel(box, view)) continue;
+      const double area = std::abs(TwiceSignedArea(clip.points.data(), clip.count)) / 2;
+      if (area >= kWorthClipping * clip.panelArea) hit.clip = -1;
+    }
+    out[kept++] = hit;
+  }
+  out.resize(kept);
+}
+
+bool PanelClipper::Clip(const DirectionCone& cone, int index, std::size_t coneCount,
+                        std::uint32_t stamp, int axis, double coord, const Rect2& part,
+                        const ViewSetup& view, PanelPart& out) {
+  if (edges_.size() < coneCount) edges_.resize(coneCount);
+  ConeEdges& edges = edges_[std::size_t(index)];
+  if (edges.stamp != stamp) {
+    edges.stamp = stamp;
+    edges.count = cone.EdgeNormals(edges.normals);
+    // Tilted outwards by what moves the edge a pixel on the screen, so that no pixel centre
+    // near it is lost to rounding: n . (f + a side + b upward) grows by n . side per unit of
+    // a, which is a pixel in pixelX.
+    constexpr double kPixels = 1.0;
+    for (int i = 0; i < edges.count; ++i) {
+      auto& n = edges.normals[std::size_t(i)];
+      double ns = 0, nu = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        ns += n[k] * view.side[k];
+        nu += n[k] * view.upward[k];
+      }
+      const double tilt = kPixels * std::hypot(ns * view.pixelX, nu * view.pixelY);
+      for (std::size_t k = 0; k < 3; ++k) n[k] += tilt * view.forward[k];
+    }
+  }
+  const std::size_t a = std::size_t(axis), u = std::size_t(kU[axis]), v = std::size_t(kV[axis]);
+  const auto& eye = view.eye;
+  out.axis = axis;
+  out.coord = coord;
+  auto whole = [&] {
+    out.count = 4;
+    out.points[0] = {part.u0, part.v0};
+    out.points[1] = {part.u1, part.v0};
+    out.points[2] = {part.u1, part.v1};
+    out.points[3] = {part.u0, part.v1};
+  };
+  whole();
+  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept{};
+  for (int i = 0; i < edges.count; ++i) {
+    // On the plane, n . (P - eye) is A u + B v + C.
+    const auto& n = edges.normals[std::size_t(i)];
+    const double A = n[u], B = n[v], C = n[a] * (coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
+    auto side = [&](const std::array<double, 2>& p) { return A * p[0] + B * p[1] + C; };
+    int k = 0;
+    bool full = false;
+    for (int j = 0; j < out.count && !full; ++j) {
+      const auto& p = out.points[std::size_t(j)];
+      const auto& q = out.points[std::size_t((j + 1) % out.count)];
+      const double sp = side(p), sq = side(q);
+      const bool cross = (sp >= 0) != (sq >= 0);
+      full = k + int(sp >= 0) + int(cross) > PanelPart::kMostPoints;
+      if (full) break;
+      if (sp >= 0) kept[std::size_t(k++)] = p;
+      if (cross) {
+        const double t = sp / (sp - sq);
+        kept[std::size_t(k++)] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
+      }
+    }
+    if (full) {
+      // Each cut of a convex part adds at most one corner, so this takes a part that rounding
+      // has bent out of shape: the whole face part stands for it, which holds all it could.
+      whole();
+      return true;
+    }
+    out.count = k;
+    std::copy(kept.begin(), kept.begin() + k, out.points.begin());
+    if (k < 3) return false;
+  }
+  return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/visibility/DirectionCone.h"
+#include "engine/visibility/PanelHit.h"
+#include "engine/visibility/Rect2.h"
+#include "engine/visibility/ViewMath.h"
+
+// A convex part of a panel, in the two coordinates of the plane across `axis` that holds it.
+struct PanelPart {
+  static constexpr int kMostPoints = 16;
+  int axis = 0;
+  double coord = 0;
+  int count = 0;
+  std::array<std::array<double, 2>, kMostPoints> points{};
+  double panelArea = 0;  // of the whole panel
+};
+
+// Cuts panels seen only through openings to the cone of sight lines through them, widened by
+// a pixel, so that the hidden rest costs the rasteriser nothing.
+class PanelClipper {
+ public:
+  // The cones' bounding planes kept so far no longer hold: the walk's marks started again.
+  void Reset() { edges_.clear(); }
+  // The part of the face part `part` of the plane across `axis` at `coord` within the cone
+  // (number `index` of `coneCount` in this frame's walk, marked `stamp`): false when there is
+  // none.
+  bool Clip(const DirectionCone& cone, int index, std::size_t coneCount, std::uint32_t stamp,
+            int axis, double coord, const Rect2& part, const ViewSetup& view, PanelPart& out);
+
+ private:
+  // Per cone of this frame, its bounding planes through the eye, widened by a pixel.
+  struct ConeEdges {
+    std::uint32_t stamp = 0;
+    int count = 0;
+    std::array<DirectionCone::Point, DirectionCone::kMostPoints> normals{};
+  };
+  std::vector<ConeEdges> edges_;
+};
+
+// Grows `into` to the convex hull of both parts (of one panel), or to their bounding
+// rectangle where the hull has more corners than a part holds: either holds all of both.
+void MergeParts(PanelPart& into, const PanelPart& add);
+// Parts that hold no pixel centre drop their hits; parts of most of a panel become all of it.
+void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
+                 std::vector<PanelHit>& hits);

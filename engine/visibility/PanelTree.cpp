@@ -1,0 +1,83 @@
+#include "engine/visibility/PanelTree.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/visibility/PanelGeometry.h"
+
+namespace {
+std::int32_t BuildNode(PanelTree& tree, const std::vector<Box3>& bounds,
+                       std::vector<std::int32_t>& order, std::int32_t first, std::int32_t count) {
+  using Node = PanelTree::Node;
+  const std::int32_t index = std::int32_t(tree.nodes.size());
+  tree.nodes.emplace_back();
+  tree.nodes.back().first = first;
+  tree.nodes.back().count = count;
+  if (count == 1) {
+    const Box3& b = bounds[std::size_t(order[std::size_t(first)])];
+    Node& leaf = tree.nodes[std::size_t(index)];
+    leaf.box.lo = b.lo;
+    leaf.box.hi = b.hi;
+    leaf.panel = order[std::size_t(first)];
+    for (int a = 0; a < 3; ++a)
+      if (b.lo[a] == b.hi[a]) {
+        leaf.flatLo |= std::uint8_t(1u << a);
+        leaf.flatHi |= std::uint8_t(1u << a);
+      }
+    return index;
+  }
+  // Split at the median of the panel centres along the axis where they spread most.
+  std::array<double, 3> clo{1e300, 1e300, 1e300}, chi{-1e300, -1e300, -1e300};
+  for (std::int32_t i = first; i < first + count; ++i) {
+    const Box3& b = bounds[std::size_t(order[std::size_t(i)])];
+    for (int a = 0; a < 3; ++a) {
+      const double c = 0.5 * (b.lo[a] + b.hi[a]);
+      clo[a] = std::min(clo[a], c);
+      chi[a] = std::max(chi[a], c);
+    }
+  }
+  int axis = 0;
+  for (int a = 1; a < 3; ++a)
+    if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
+  const std::int32_t half = count / 2;
+  std::nth_element(order.begin() + first, order.begin() + first + half, order.begin() + first + count,
+                   [&](std::int32_t l, std::int32_t r) {
+                     const Box3& bl = bounds[std::size_t(l)];
+                     const Box3& br = bounds[std::size_t(r)];
+                     return bl.lo[axis] + bl.hi[axis] < br.lo[axis] + br.hi[axis];
+                   });
+  const std::int32_t left = BuildNode(tree, bounds, order, first, half);
+  const std::int32_t right = BuildNode(tree, bounds, order, first + half, count - half);
+  Node& node = tree.nodes[std::size_t(index)];
+  const Node& l = tree.nodes[std::size_t(left)];
+  const Node& r = tree.nodes[std::size_t(right)];
+  node.left = left;
+  node.right = right;
+  for (int a = 0; a < 3; ++a) {
+    node.box.lo[a] = std::min(l.box.lo[a], r.box.lo[a]);
+    node.box.hi[a] = std::max(l.box.hi[a], r.box.hi[a]);
+    const std::uint8_t bit = std::uint8_t(1u << a);
+    if ((l.box.lo[a] == node.box.lo[a] && (l.flatLo & bit)) ||
+        (r.box.lo[a] == node.box.lo[a] && (r.flatLo & bit)))
+      node.flatLo |= bit;
+    if ((l.box.hi[a] == node.box.hi[a] && (l.flatHi & bit)) ||
+        (r.box.hi[a] == node.box.hi[a] && (r.flatHi & bit)))
+      node.flatHi |= bit;
+  }
+  return index;
+}
+}  // namespace
+
+PanelTree PanelTree::Build(const std::vector<PanelRecord>& panels) {
+  PanelTree tree;
+  if (panels.empty()) return tree;
+  std::vector<std::int32_t> order(panels.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::int32_t(i);
+  tree.nodes.reserve(panels.size() * 2);
+  std::vector<Box3> bounds;
+  bounds.reserve(panels.size());
+  for (const PanelRecord& panel : panels) bounds.push_back(BoundsOf(panel));
+  BuildNode(tree, bounds, order, 0, std::int32_t(order.size()));
+  tree.order = std::move(order);
+  return tree;
+}
