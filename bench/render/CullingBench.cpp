@@ -26,7 +26,7 @@ void BM_Collect(benchmark::State& state, const TowerPose& pose) {
   const MeshGroups groups = CreateMeshGroups(scene);
   scene.SetViewRange(90, 10000);
   LoadTextures(textures);
-  Integer storey = 0;
+  std::int16_t storey = 0;
   BuildTower(groups, engine.Globals(), storey, [](const std::string&) {});
 
   std::vector<Visibility::Group> vis;

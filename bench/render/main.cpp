@@ -140,7 +140,7 @@ double HeadlessBuildMs(const std::string& folder) {
   const MeshGroups groups = CreateMeshGroups(scene);
   scene.SetViewRange(90, 10000);
   LoadTextures(textures);
-  Integer storey = 0;
+  std::int16_t storey = 0;
   BuildTower(groups, engine.Globals(), storey, [](const std::string&) {});
   return WallMs() - t0;
 }

@@ -39,8 +39,8 @@ void CellPanels::ReadCell(const Frame& f, const CellAt& at, std::vector<PanelHit
                           std::vector<PanelPart>& parts, PanelPart& clip) {
   const std::size_t cellIndex = f.grid.Index(at);
   const int coneIndex = f.walk.ConeOf(cellIndex);
-  const DirectionCone& cone = f.walk.Cone(coneIndex);
-  const DirectionCone::Prepared seen = cone.Prepare();  // for every panel on its faces
+  const PolygonCone& cone = f.walk.Cone(coneIndex);
+  const PolygonCone::Prepared seen = cone.Prepare();  // for every panel on its faces
   const Box3 cell = f.grid.BoxOf(at);
   const CellLayer& layer = f.grid.Layers()[std::size_t(at.layer)];
   // The planes of the cell's faces, low and high, along each axis.

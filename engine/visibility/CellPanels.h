@@ -56,8 +56,8 @@ class CellPanels {
     double coord;
     const PlanePanels& list;
     int coneIndex;
-    const DirectionCone& cone;
-    const DirectionCone::Prepared& seen;
+    const PolygonCone& cone;
+    const PolygonCone::Prepared& seen;
   };
   void ReadCell(const Frame& f, const CellAt& at, std::vector<PanelHit>& out,
                 std::vector<PanelPart>& parts, PanelPart& clip);

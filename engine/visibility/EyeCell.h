@@ -4,7 +4,7 @@
 #include "engine/visibility/Box3.h"
 #include "engine/visibility/FrameScratch.h"
 #include "engine/visibility/OccluderPlanes.h"
-#include "engine/visibility/SightCone.h"
+#include "engine/visibility/RectangleCone.h"
 #include "engine/visibility/ViewMath.h"
 
 // This frame's box round the eye between the nearest occluder planes on each side, and the
@@ -20,5 +20,5 @@ class EyeCell {
 
  private:
   Box3 cell_;
-  std::vector<SightCone> openings_;  // the sight lines through each
+  std::vector<RectangleCone> openings_;  // the sight lines through each
 };

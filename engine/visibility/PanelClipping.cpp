@@ -56,7 +56,7 @@ void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
   out.resize(kept);
 }
 
-bool PanelClipper::Clip(const DirectionCone& cone, int index, std::size_t coneCount,
+bool PanelClipper::Clip(const PolygonCone& cone, int index, std::size_t coneCount,
                         std::uint32_t stamp, int axis, double coord, const Rect2& part,
                         const ViewSetup& view, PanelPart& out) {
   if (edges_.size() < coneCount) edges_.resize(coneCount);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/visibility/DirectionCone.h"
+#include "engine/visibility/PolygonCone.h"
 #include "engine/visibility/PanelHit.h"
 #include "engine/visibility/Rect2.h"
 #include "engine/visibility/ViewMath.h"
@@ -27,7 +27,7 @@ class PanelClipper {
   // The part of the face part `part` of the plane across `axis` at `coord` within the cone
   // (number `index` of `coneCount` in this frame's walk, marked `stamp`): false when there is
   // none.
-  bool Clip(const DirectionCone& cone, int index, std::size_t coneCount, std::uint32_t stamp,
+  bool Clip(const PolygonCone& cone, int index, std::size_t coneCount, std::uint32_t stamp,
             int axis, double coord, const Rect2& part, const ViewSetup& view, PanelPart& out);
 
  private:
@@ -35,7 +35,7 @@ class PanelClipper {
   struct ConeEdges {
     std::uint32_t stamp = 0;
     int count = 0;
-    std::array<DirectionCone::Point, DirectionCone::kMostPoints> normals{};
+    std::array<PolygonCone::Point, PolygonCone::kMostPoints> normals{};
   };
   std::vector<ConeEdges> edges_;
 };

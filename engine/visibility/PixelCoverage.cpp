@@ -92,12 +92,12 @@ bool HoldsAPixelCentre(const PixelBounds& b) {
   return !CentresWithin(b.x0, b.x1, b.y0, b.y1).Empty();
 }
 
-bool ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& view) {
+bool ConeMayCoverAPixel(const PolygonCone& cone, const ViewSetup& view) {
   if (cone.IsAll()) return true;
-  std::array<std::array<double, 2>, DirectionCone::kMostPoints> corners{};
+  std::array<std::array<double, 2>, PolygonCone::kMostPoints> corners{};
   const int count = int(cone.Size());
   for (int i = 0; i < count; ++i) {
-    const DirectionCone::Point d = cone.Corner(i);
+    const PolygonCone::Point d = cone.Corner(i);
     double f = 0, a = 0, b = 0;
     for (std::size_t k = 0; k < 3; ++k) {
       f += d[k] * view.forward[k];

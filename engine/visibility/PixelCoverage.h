@@ -2,7 +2,7 @@
 #include <array>
 
 #include "engine/visibility/Box3.h"
-#include "engine/visibility/DirectionCone.h"
+#include "engine/visibility/PolygonCone.h"
 #include "engine/visibility/ViewMath.h"
 
 // The rasteriser makes a fragment only where a pixel's centre lies inside a triangle: a
@@ -24,4 +24,4 @@ bool HoldsAPixelCentre(const PixelBounds& b);
 bool ConvexHoldsAPixelCentre(const std::array<double, 2>* corners, int count);
 // False when the picture of the cone's sight lines holds no pixel centre: nothing seen along
 // them, nor along any part of them, makes a fragment.
-bool ConeMayCoverAPixel(const DirectionCone& cone, const ViewSetup& view);
+bool ConeMayCoverAPixel(const PolygonCone& cone, const ViewSetup& view);

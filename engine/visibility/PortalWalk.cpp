@@ -33,7 +33,7 @@ void PortalWalk::Reset(const CellGrid& grid) {
   seeds_.assign(grid.Layers().size(), {});
 }
 
-void PortalWalk::ReachCell(const CellGrid& grid, const CellAt& c, const DirectionCone& cone,
+void PortalWalk::ReachCell(const CellGrid& grid, const CellAt& c, const PolygonCone& cone,
                            const ViewSetup& view) {
   if (!ConeMayCoverAPixel(cone, view)) return;
   const std::size_t n = grid.Index(c);
@@ -76,7 +76,7 @@ bool PortalWalk::Trace(const ViewSetup& view, const CellGrid& grid, const StillP
   }
   cones_.clear();
   for (auto& s : seeds_) s.clear();
-  ReachCell(grid, {int(le), int(ex), int(ez)}, DirectionCone::All(), view);
+  ReachCell(grid, {int(le), int(ex), int(ez)}, PolygonCone::All(), view);
   const Step step{view, grid, still, scratch,
                   view.nearDistance * view.cornerFactor * 1.01 + 1e-3};
   // Sight lines only move away from the eye along each axis: upwards past its layer, a layer
@@ -111,7 +111,7 @@ void PortalWalk::WalkLayer(const Step& step, int l, int le) {
     for (std::size_t k = 0; k < buckets_[d].size(); ++k) {
       const CellAt at = buckets_[d][k];
       visited_.push_back(at);
-      const DirectionCone cone = cones_[std::size_t(cellCone_[step.grid.Index(at)])];
+      const PolygonCone cone = cones_[std::size_t(cellCone_[step.grid.Index(at)])];
       const Box3 cell = step.grid.BoxOf(at);
       StepAlongLayer(step, at, cell, ex, ez, cone);
       StepToLayer(step, at, cell, le, cone);
@@ -151,12 +151,12 @@ std::pair<const Rect2*, std::size_t> PortalWalk::FaceOpenings(const Step& step, 
 
 template <typename Into>
 void PortalWalk::ThroughFace(const Step& step, const CellAt& at, int axis, double c,
-                             const Rect2& face, int faceIndex, const DirectionCone& cone,
+                             const Rect2& face, int faceIndex, const PolygonCone& cone,
                              Into&& into) {
   const auto [opens, count] = FaceOpenings(step, at, axis, c, face, faceIndex);
   for (std::size_t o = 0; o < count; ++o) {
     const Rect2& open = opens[o];
-    DirectionCone through = cone;
+    PolygonCone through = cone;
     const bool first = through.IsAll();
     through.ClipThrough(step.view.eye, axis, c, open);
     if (first) ClipToView(step.view, through);
@@ -165,7 +165,7 @@ void PortalWalk::ThroughFace(const Step& step, const CellAt& at, int axis, doubl
 }
 
 void PortalWalk::StepAlongLayer(const Step& step, const CellAt& at, const Box3& cell, long ex,
-                                long ez, const DirectionCone& cone) {
+                                long ez, const PolygonCone& cone) {
   const CellLayer& layer = step.grid.Layers()[std::size_t(at.layer)];
   for (int axis : {0, 2}) {
     const long i = axis == 0 ? at.ix : at.iz, e = axis == 0 ? ex : ez;
@@ -180,7 +180,7 @@ void PortalWalk::StepAlongLayer(const Step& step, const CellAt& at, const Box3& 
       CellAt to = at;
       (axis == 0 ? to.ix : to.iz) = int(j);
       ThroughFace(step, at, axis, c, face, 2 * axis + (dir > 0), cone,
-                  [&](const Rect2&, const DirectionCone& through) {
+                  [&](const Rect2&, const PolygonCone& through) {
                     ReachCell(step.grid, to, through, step.view);
                   });
     }
@@ -188,7 +188,7 @@ void PortalWalk::StepAlongLayer(const Step& step, const CellAt& at, const Box3& 
 }
 
 void PortalWalk::StepToLayer(const Step& step, const CellAt& at, const Box3& cell, int le,
-                             const DirectionCone& cone) {
+                             const PolygonCone& cone) {
   const int l = at.layer;
   for (int dir = -1; dir <= 1; dir += 2) {
     if (l != le && (l > le) != (dir > 0)) continue;
@@ -196,14 +196,14 @@ void PortalWalk::StepToLayer(const Step& step, const CellAt& at, const Box3& cel
     if (m < 0 || m >= long(step.grid.Layers().size())) continue;
     const double c = dir > 0 ? cell.hi[1] : cell.lo[1];
     ThroughFace(step, at, 1, c, {cell.lo[0], cell.hi[0], cell.lo[2], cell.hi[2]}, 2 + (dir > 0),
-                cone, [&](const Rect2& open, const DirectionCone& through) {
+                cone, [&](const Rect2& open, const PolygonCone& through) {
                   ReachCellsOver(step, int(m), c, open, through);
                 });
   }
 }
 
 void PortalWalk::ReachCellsOver(const Step& step, int m, double y, const Rect2& open,
-                                const DirectionCone& through) {
+                                const PolygonCone& through) {
   const CellLayer& next = step.grid.Layers()[std::size_t(m)];
   const long x0 = std::max(CellOf(next.xs, open.u0), 0l);
   const long z0 = std::max(CellOf(next.zs, open.v0), 0l);
@@ -218,7 +218,7 @@ void PortalWalk::ReachCellsOver(const Step& step, int m, double y, const Rect2& 
         ReachCell(step.grid, {m, int(ix), int(iz)}, through, step.view);
         continue;
       }
-      DirectionCone piece = through;
+      PolygonCone piece = through;
       piece.ClipThrough(step.view.eye, 1, y, part);
       if (!piece.Empty()) ReachCell(step.grid, {m, int(ix), int(iz)}, piece, step.view);
     }
@@ -244,7 +244,7 @@ CellVerdict PortalWalk::See(const Box3& whole, const ViewSetup& view, bool onePa
         const CellAt at{int(l), int(ix), int(iz)};
         const std::size_t n = grid.Index(at);
         if (cellStamp_[n] != stamp_) continue;
-        const DirectionCone& cone = cones_[std::size_t(cellCone_[n])];
+        const PolygonCone& cone = cones_[std::size_t(cellCone_[n])];
         if (cone.IsAll()) return CellVerdict::Seen;
         // The part of the box in this cell; one that only meets it along an edge has nothing
         // on its faces.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/visibility/CellGrid.h"
-#include "engine/visibility/DirectionCone.h"
+#include "engine/visibility/PolygonCone.h"
 #include "engine/visibility/FrameScratch.h"
 #include "engine/visibility/OccluderPlanes.h"
 #include "engine/visibility/Rect2.h"
@@ -35,7 +35,7 @@ class PortalWalk {
   // This frame's cells, as walked, and the cone of sight lines that reaches each.
   const std::vector<CellAt>& Visited() const { return visited_; }
   int ConeOf(std::size_t cell) const { return cellCone_[cell]; }
-  const DirectionCone& Cone(int index) const { return cones_[std::size_t(index)]; }
+  const PolygonCone& Cone(int index) const { return cones_[std::size_t(index)]; }
   std::size_t ConeCount() const { return cones_.size(); }
   // Whether any sight line reaches the box, from the cells it lies in.
   CellVerdict See(const Box3& box, const ViewSetup& view, bool onePanel,
@@ -45,7 +45,7 @@ class PortalWalk {
   struct Step;
   // Hands the cell the sight lines of `cone`: its first, or merged with what it has. Sight
   // lines between pixel centres are dropped: every cell they lead on to sees only fewer.
-  void ReachCell(const CellGrid& grid, const CellAt& c, const DirectionCone& cone,
+  void ReachCell(const CellGrid& grid, const CellAt& c, const PolygonCone& cone,
                  const ViewSetup& view);
   // The cells of layer `l` from those it has been handed, on from the eye's layer `le`.
   void WalkLayer(const Step& step, int l, int le);
@@ -53,13 +53,13 @@ class PortalWalk {
   void SowByStep(int l, long ex, long ez);
   // Across X and Z, to the neighbouring cells of the layer.
   void StepAlongLayer(const Step& step, const CellAt& at, const Box3& cell, long ex, long ez,
-                      const DirectionCone& cone);
+                      const PolygonCone& cone);
   // Across Y, into the cells of the next layer that each opening lies over.
   void StepToLayer(const Step& step, const CellAt& at, const Box3& cell, int le,
-                   const DirectionCone& cone);
+                   const PolygonCone& cone);
   // The next layer's cells under the opening `open` of the plane across Y at `y`.
   void ReachCellsOver(const Step& step, int m, double y, const Rect2& open,
-                      const DirectionCone& through);
+                      const PolygonCone& through);
   // The openings of the cell's face (`faceIndex`: 2 * axis + (0 low, 1 high)), which lies in
   // the plane across `axis` at `coord`: the whole face where the near plane may cut it open.
   std::pair<const Rect2*, std::size_t> FaceOpenings(const Step& step, const CellAt& at, int axis,
@@ -67,7 +67,7 @@ class PortalWalk {
   // Calls `into` with each opening of the face and the part of `cone` through it.
   template <typename Into>
   void ThroughFace(const Step& step, const CellAt& at, int axis, double coord, const Rect2& face,
-                   int faceIndex, const DirectionCone& cone, Into&& into);
+                   int faceIndex, const PolygonCone& cone, Into&& into);
 
   std::vector<std::uint32_t> cellStamp_;  // the frame that reached each cell
   std::vector<int> cellCone_;             // and its cone in cones_
@@ -78,7 +78,7 @@ class PortalWalk {
   std::uint32_t stamp_ = 0;
   bool restarted_ = false;
   bool on_ = false;
-  std::vector<DirectionCone> cones_;
+  std::vector<PolygonCone> cones_;
   std::vector<std::vector<CellAt>> seeds_;    // per layer, cells reached and not yet walked
   std::vector<std::vector<CellAt>> buckets_;  // a layer's cells by steps
   std::vector<CellAt> visited_;               // this frame's cells, as walked

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/visibility/PlaneAxes.h"
-#include "engine/visibility/SightCone.h"
+#include "engine/visibility/RectangleCone.h"
 
 namespace {
 // How many occluder planes next to the eye, and next to the box, each box is tried against.
@@ -78,7 +78,7 @@ bool ShadowTest::HiddenPastOpening(const Box3& box, const OccluderPlane& plane,
     // No sight line through this opening comes near the box, or each leaves the column above
     // it through its walls first.
     if (HiddenPastOneOpening(box, plane, open)) continue;
-    if (!SightCone::Misses(view_.eye, plane.Axis(), plane.Coord(), open, box.lo, box.hi))
+    if (!RectangleCone::Misses(view_.eye, plane.Axis(), plane.Coord(), open, box.lo, box.hi))
       return false;
   }
   return true;
@@ -135,7 +135,7 @@ bool ShadowTest::HiddenPastOneOpening(const Box3& box, const OccluderPlane& plan
       std::vector<Rect2>& doors = scratch_.doors;
       if (!wall->UncoveredRects(crossing, doors, scratch_.plane)) return false;
       for (const Rect2& door : doors)
-        if (!SightCone::Misses(eye, b, side, door, part.lo, part.hi)) return false;
+        if (!RectangleCone::Misses(eye, b, side, door, part.lo, part.hi)) return false;
     }
   }
   return true;

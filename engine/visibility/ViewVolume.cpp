@@ -13,7 +13,7 @@ bool InFrustum(const Box3& box, const ViewSetup& view) {
   return true;
 }
 
-void ClipToView(const ViewSetup& view, DirectionCone& cone) {
+void ClipToView(const ViewSetup& view, PolygonCone& cone) {
   const auto& eye = view.eye;
   for (std::size_t f = 0; f < 4 && !cone.Empty(); ++f) {
     const auto& p = view.frustum[f];

@@ -81,9 +81,9 @@ class ViewFixture : public ::testing::Test {
 // half, a blue floor lies below the eye. Both faces of every panel show.
 TEST_F(ViewFixture, NearerPanelsHideFartherOnesAndBothFacesShow) {
   MeshGroup& walls = scene_->CreateMeshGroup("Walls");
-  const Long red = engine_->Globals().TextureIdByName("Red");
-  const Long green = engine_->Globals().TextureIdByName("Green");
-  const Long blue = engine_->Globals().TextureIdByName("Blue");
+  const std::int32_t red = engine_->Globals().TextureIdByName("Red");
+  const std::int32_t green = engine_->Globals().TextureIdByName("Green");
+  const std::int32_t blue = engine_->Globals().TextureIdByName("Blue");
   walls.AddWallPanel(red, -100, -20, 100, -20, 200, -100, 1, 1, BoolTrue, 0);
   // Drawn from +X to -X: seen from its back, and still drawn.
   walls.AddWallPanel(green, 0, -10, -100, -10, 200, -100, 1, 1, BoolTrue, 0);
@@ -104,8 +104,8 @@ TEST_F(ViewFixture, NearerPanelsHideFartherOnesAndBothFacesShow) {
 
 // A moved group is drawn where its position says, without a rebuild.
 TEST_F(ViewFixture, GroupPositionTranslatesItsPanels) {
-  const Long red = engine_->Globals().TextureIdByName("Red");
-  const Long green = engine_->Globals().TextureIdByName("Green");
+  const std::int32_t red = engine_->Globals().TextureIdByName("Red");
+  const std::int32_t green = engine_->Globals().TextureIdByName("Green");
   scene_->CreateMeshGroup("Back").AddWallPanel(red, -100, -30, 100, -30, 200, -100, 1, 1, BoolTrue, 0);
   MeshGroup& car = scene_->CreateMeshGroup("Car");
   car.AddWallPanel(green, -5, -10, 5, -10, 10, -5, 1, 1, BoolTrue, 0);
@@ -130,7 +130,7 @@ TEST_F(ViewFixture, TextureRepeatsAlongTheWallAndStandsUpright) {
       split.rgba.insert(split.rgba.end(), {c, c, c, 255});
     }
   engine_->Textures().Add("Split", "split.bmp", split);
-  const Long id = engine_->Globals().TextureIdByName("Split");
+  const std::int32_t id = engine_->Globals().TextureIdByName("Split");
   // One repeat up a wall that fills the view from y -10 to 10 at distance 10.
   scene_->CreateMeshGroup("W").AddWallPanel(id, -20, -10, 20, -10, 20, -10, 1, 1, BoolTrue, 0);
   camera_->SetPosition(0, 0, 0);
@@ -142,8 +142,8 @@ TEST_F(ViewFixture, TextureRepeatsAlongTheWallAndStandsUpright) {
 }
 
 TEST_F(ViewFixture, ScreenshotIsTheViewAsA24BitBmp) {
-  const Long red = engine_->Globals().TextureIdByName("Red");
-  const Long blue = engine_->Globals().TextureIdByName("Blue");
+  const std::int32_t red = engine_->Globals().TextureIdByName("Red");
+  const std::int32_t blue = engine_->Globals().TextureIdByName("Blue");
   MeshGroup& g = scene_->CreateMeshGroup("W");
   g.AddWallPanel(red, -100, -10, 100, -10, 100, 0, 1, 1, BoolTrue, 0);    // upper half
   g.AddWallPanel(blue, -100, -10, 100, -10, 100, -100, 1, 1, BoolTrue, 0);  // lower half
@@ -175,7 +175,7 @@ TEST_F(ViewFixture, ScreenshotIsTheViewAsA24BitBmp) {
 
 // Standing still costs nothing: the frame on the screen is left there. Any change is drawn.
 TEST_F(ViewFixture, UnchangedFrameIsNeitherDrawnNorPresented) {
-  const Long red = engine_->Globals().TextureIdByName("Red");
+  const std::int32_t red = engine_->Globals().TextureIdByName("Red");
   scene_->CreateMeshGroup("W").AddWallPanel(red, -100, -10, 100, -10, 200, -100, 1, 1, BoolTrue, 0);
   camera_->SetPosition(0, 0, 0);
   camera_->LookAt(0, 0, -10);

@@ -54,7 +54,7 @@ void TowerView::Build(const std::string& folder) {
   groups_ = CreateMeshGroups(*scene_);
   scene_->SetViewRange(90.0f, 10000.0f);
   LoadTextures(*textures_);
-  Integer storey = 0;
+  std::int16_t storey = 0;
   BuildTower(groups_, engine_->Globals(), storey, [](const std::string&) {});
 }
 

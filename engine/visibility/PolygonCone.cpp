@@ -1,4 +1,4 @@
-#include "engine/visibility/DirectionCone.h"
+#include "engine/visibility/PolygonCone.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,15 @@ namespace {
 using P2 = std::array<double, 2>;
 }  // namespace
 
-DirectionCone DirectionCone::All() {
-  DirectionCone cone;
+PolygonCone PolygonCone::All() {
+  PolygonCone cone;
   cone.all_ = true;
   return cone;
 }
 
-DirectionCone DirectionCone::Through(const Point& eye, int axis, double coord,
+PolygonCone PolygonCone::Through(const Point& eye, int axis, double coord,
                                      const Rect2& rect) {
-  DirectionCone cone;
+  PolygonCone cone;
   const double toPlane = coord - eye[std::size_t(axis)];
   cone.key_ = axis;
   cone.sign_ = toPlane > 0 ? 1 : -1;
@@ -32,7 +32,7 @@ DirectionCone DirectionCone::Through(const Point& eye, int axis, double coord,
   return cone;
 }
 
-DirectionCone::Point DirectionCone::Direction(int i) const {
+PolygonCone::Point PolygonCone::Direction(int i) const {
   Point d{};
   d[std::size_t(key_)] = sign_;
   d[std::size_t(kU[key_])] = points_[std::size_t(i)][0];
@@ -40,7 +40,7 @@ DirectionCone::Point DirectionCone::Direction(int i) const {
   return d;
 }
 
-int DirectionCone::EdgeNormals(std::array<Point, kMostPoints>& normals) const {
+int PolygonCone::EdgeNormals(std::array<Point, kMostPoints>& normals) const {
   if (all_ || count_ < 3) return 0;
   Point centre{};
   for (int i = 0; i < count_; ++i) {
@@ -59,7 +59,7 @@ int DirectionCone::EdgeNormals(std::array<Point, kMostPoints>& normals) const {
   return n;
 }
 
-void DirectionCone::Clip(const Point& n) {
+void PolygonCone::Clip(const Point& n) {
   if (all_) return;
   const double nk = n[std::size_t(key_)] * sign_;
   const double nu = n[std::size_t(kU[key_])], nv = n[std::size_t(kV[key_])];
@@ -94,7 +94,7 @@ void DirectionCone::Clip(const Point& n) {
   SetPoints(out.data(), n2);
 }
 
-void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
+void PolygonCone::ClipThrough(const Point& eye, int axis, double coord,
                                 const Rect2& rect) {
   if (all_) {
     *this = Through(eye, axis, coord, rect);
@@ -135,7 +135,7 @@ void DirectionCone::ClipThrough(const Point& eye, int axis, double coord,
   // and d[key] is fixed.
 }
 
-void DirectionCone::ClipBox(double u0, double u1, double v0, double v1) {
+void PolygonCone::ClipBox(double u0, double u1, double v0, double v1) {
   const auto [pu0, pu1, pv0, pv1] = PointBounds(points_.data(), count_);
   // Each side as a plane through the eye: d[u] >= u0 d[key] sign, and so on.
   Point n{};
@@ -152,7 +152,7 @@ void DirectionCone::ClipBox(double u0, double u1, double v0, double v1) {
   if (!Empty() && pv1 > v1) clip(v, -1, v1);
 }
 
-void DirectionCone::Rekey(int key, double sign) {
+void PolygonCone::Rekey(int key, double sign) {
   if (all_ || (key == key_ && sign == sign_)) return;
   for (int i = 0; i < count_; ++i) {
     const Point d = Direction(i);
@@ -167,7 +167,7 @@ void DirectionCone::Rekey(int key, double sign) {
   sign_ = sign;
 }
 
-void DirectionCone::Merge(DirectionCone other) {
+void PolygonCone::Merge(PolygonCone other) {
   if (all_ || other.Empty()) return;
   if (Empty()) {
     *this = other;
@@ -192,7 +192,7 @@ void DirectionCone::Merge(DirectionCone other) {
   SetPoints(hull.data(), h);
 }
 
-void DirectionCone::SetPoints(const std::array<double, 2>* points, int n, bool bound) {
+void PolygonCone::SetPoints(const std::array<double, 2>* points, int n, bool bound) {
   if (n <= kMostPoints && !bound) {
     count_ = n;
     for (int i = 0; i < n; ++i) points_[std::size_t(i)] = points[i];
@@ -213,11 +213,11 @@ void DirectionCone::SetPoints(const std::array<double, 2>* points, int n, bool b
   count_ = 4;
 }
 
-bool DirectionCone::Misses(const Point& eye, const Point& lo, const Point& hi) const {
+bool PolygonCone::Misses(const Point& eye, const Point& lo, const Point& hi) const {
   return Prepare().Misses(eye, lo, hi);
 }
 
-DirectionCone::Prepared DirectionCone::Prepare() const {
+PolygonCone::Prepared PolygonCone::Prepare() const {
   Prepared p;
   p.cone_ = this;
   if (all_ || Empty()) return p;
@@ -244,8 +244,8 @@ DirectionCone::Prepared DirectionCone::Prepare() const {
   return p;
 }
 
-bool DirectionCone::Prepared::Misses(const Point& eye, const Point& lo, const Point& hi) const {
-  const DirectionCone& cone = *cone_;
+bool PolygonCone::Prepared::Misses(const Point& eye, const Point& lo, const Point& hi) const {
+  const PolygonCone& cone = *cone_;
   if (cone.all_) return false;
   if (cone.Empty()) return true;
   const int key = cone.key_;

@@ -1,4 +1,4 @@
-#include "engine/visibility/SightCone.h"
+#include "engine/visibility/RectangleCone.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/visibility/PlaneAxes.h"
 
 namespace {
-using Point = SightCone::Point;
+using Point = RectangleCone::Point;
 
 Point Cross(const Point& p, const Point& q) {
   return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
@@ -14,7 +14,7 @@ Point Cross(const Point& p, const Point& q) {
 double Dot(const Point& p, const Point& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
 }  // namespace
 
-SightCone::Frame SightCone::MakeFrame(const Point& eye, int axis, double coord,
+RectangleCone::Frame RectangleCone::MakeFrame(const Point& eye, int axis, double coord,
                                       const Rect2& rect) {
   const double us[4] = {rect.u0, rect.u1, rect.u1, rect.u0};
   const double vs[4] = {rect.v0, rect.v0, rect.v1, rect.v1};
@@ -40,7 +40,7 @@ SightCone::Frame SightCone::MakeFrame(const Point& eye, int axis, double coord,
   return f;
 }
 
-bool SightCone::CentreInside(const Frame& f, const Point& eye, int axis, double coord,
+bool RectangleCone::CentreInside(const Frame& f, const Point& eye, int axis, double coord,
                              const Point& lo, const Point& hi) {
   const Point c = {0.5 * (lo[0] + hi[0]) - eye[0], 0.5 * (lo[1] + hi[1]) - eye[1],
                    0.5 * (lo[2] + hi[2]) - eye[2]};
@@ -50,7 +50,7 @@ bool SightCone::CentreInside(const Frame& f, const Point& eye, int axis, double 
 }
 
 template <typename Use>
-bool SightCone::ForEachAxis(const Frame& f, const Point& eye, Use&& use) {
+bool RectangleCone::ForEachAxis(const Frame& f, const Point& eye, Use&& use) {
   auto add = [&](const Point& n) {
     const double length = std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2]);
     if (length < 1e-12) return false;
@@ -75,7 +75,7 @@ bool SightCone::ForEachAxis(const Frame& f, const Point& eye, Use&& use) {
   return false;
 }
 
-bool SightCone::Parts(const Axis& a, double reach, const Point& lo, const Point& hi) {
+bool RectangleCone::Parts(const Axis& a, double reach, const Point& lo, const Point& hi) {
   const double margin = a.scale * reach;
   double along = 0;
   if (a.boxBelow) {
@@ -93,7 +93,7 @@ double Reach(double reach, const Point& lo, const Point& hi) {
 }
 }  // namespace
 
-SightCone::SightCone(const Point& eye, int axis, double coord, const Rect2& rect)
+RectangleCone::RectangleCone(const Point& eye, int axis, double coord, const Rect2& rect)
     : eye_(eye), axis_(axis), coord_(coord), frame_(MakeFrame(eye, axis, coord, rect)) {
   ForEachAxis(frame_, eye, [&](const Axis& a) {
     axes_[std::size_t(count_++)] = a;
@@ -101,7 +101,7 @@ SightCone::SightCone(const Point& eye, int axis, double coord, const Rect2& rect
   });
 }
 
-bool SightCone::Misses(const Point& lo, const Point& hi) const {
+bool RectangleCone::Misses(const Point& lo, const Point& hi) const {
   if (CentreInside(frame_, eye_, axis_, coord_, lo, hi)) return false;
   const double reach = Reach(frame_.reach, lo, hi);
   for (int i = 0; i < count_; ++i)
@@ -109,7 +109,7 @@ bool SightCone::Misses(const Point& lo, const Point& hi) const {
   return false;
 }
 
-bool SightCone::Misses(const Point& eye, int axis, double coord, const Rect2& rect,
+bool RectangleCone::Misses(const Point& eye, int axis, double coord, const Rect2& rect,
                        const Point& lo, const Point& hi) {
   const Frame f = MakeFrame(eye, axis, coord, rect);
   if (CentreInside(f, eye, axis, coord, lo, hi)) return false;

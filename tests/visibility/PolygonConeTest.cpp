@@ -1,4 +1,4 @@
-#include "engine/visibility/DirectionCone.h"
+#include "engine/visibility/PolygonCone.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/visibility/PlaneAxes.h"
 
 namespace {
-using Point = DirectionCone::Point;
+using Point = PolygonCone::Point;
 
 // An opening: the rectangle {u0, u1, v0, v1} of the plane across `axis` at `coord`.
 struct Opening {
@@ -33,8 +33,8 @@ bool PassesAll(const Point& eye, const Point& d, const std::vector<Opening>& cha
   return true;
 }
 
-DirectionCone ConeOf(const Point& eye, const std::vector<Opening>& chain) {
-  DirectionCone cone = DirectionCone::All();
+PolygonCone ConeOf(const Point& eye, const std::vector<Opening>& chain) {
+  PolygonCone cone = PolygonCone::All();
   for (const Opening& o : chain) cone.ClipThrough(eye, o.axis, o.coord, o.rect);
   return cone;
 }
@@ -42,7 +42,7 @@ DirectionCone ConeOf(const Point& eye, const std::vector<Opening>& chain) {
 // Sight lines through a chain of openings: every one that passes them all lies in the cone,
 // so a small box round a point on it, past the last opening, is never missed; and a cone
 // left empty has no such line.
-TEST(DirectionCone, HoldsEverySightLineThroughItsChainOfOpenings) {
+TEST(PolygonCone, HoldsEverySightLineThroughItsChainOfOpenings) {
   const Point eye = {0.3, 0.7, -0.4};
   // A window ahead in z, a door to the side in x beyond it, a hole above in y; chains of
   // one, two and three of them, in turn and with the door moved off the window's reach.
@@ -55,7 +55,7 @@ TEST(DirectionCone, HoldsEverySightLineThroughItsChainOfOpenings) {
   std::mt19937 rng(11);
   std::normal_distribution<double> dir(0, 1);
   for (std::size_t c = 0; c < chains.size(); ++c) {
-    const DirectionCone cone = ConeOf(eye, chains[c]);
+    const PolygonCone cone = ConeOf(eye, chains[c]);
     int through = 0;
     for (int i = 0; i < 20000; ++i) {
       const Point d = {dir(rng), dir(rng), std::abs(dir(rng)) + 0.05};
@@ -83,9 +83,9 @@ TEST(DirectionCone, HoldsEverySightLineThroughItsChainOfOpenings) {
 }
 
 // A box well away from every sight line through the window is missed; one across them is not.
-TEST(DirectionCone, MissesWhatNoSightLineReaches) {
+TEST(PolygonCone, MissesWhatNoSightLineReaches) {
   const Point eye = {0, 0, 0};
-  DirectionCone cone = DirectionCone::Through(eye, 2, 10, {-1, 1, -1, 1});
+  PolygonCone cone = PolygonCone::Through(eye, 2, 10, {-1, 1, -1, 1});
   // At z = 20 the cone spans x and y from -2 to 2.
   EXPECT_FALSE(cone.Misses(eye, {-0.5, -0.5, 19}, {0.5, 0.5, 21}));
   EXPECT_FALSE(cone.Misses(eye, {1.9, -0.1, 20}, {3, 0.1, 20}));
@@ -98,15 +98,15 @@ TEST(DirectionCone, MissesWhatNoSightLineReaches) {
 }
 
 // Merging takes in both cones, also when they were seen along different axes.
-TEST(DirectionCone, MergeHoldsBothCones) {
+TEST(PolygonCone, MergeHoldsBothCones) {
   const Point eye = {0, 0, 0};
-  DirectionCone ahead = DirectionCone::Through(eye, 2, 10, {1, 3, 1, 3});
-  DirectionCone side = DirectionCone::Through(eye, 0, 10, {1, 4, 2, 6});  // y, z at x = 10
+  PolygonCone ahead = PolygonCone::Through(eye, 2, 10, {1, 3, 1, 3});
+  PolygonCone side = PolygonCone::Through(eye, 0, 10, {1, 4, 2, 6});  // y, z at x = 10
   const Point aLo = {2.9, 2.9, 19.9}, aHi = {3, 3, 20};  // reached through `ahead` only
   const Point sLo = {20, 4, 8}, sHi = {20.1, 4.1, 8.1};  // through `side` only
   ASSERT_TRUE(side.Misses(eye, aLo, aHi));
   ASSERT_TRUE(ahead.Misses(eye, sLo, sHi));
-  DirectionCone merged = ahead;
+  PolygonCone merged = ahead;
   merged.Merge(side);
   EXPECT_FALSE(merged.Misses(eye, aLo, aHi));
   EXPECT_FALSE(merged.Misses(eye, sLo, sHi));
@@ -120,7 +120,7 @@ namespace {
 // Up a shaft, every storey's floor opening cuts the cone again to the same rectangle; that
 // leaves corners on its edges, three of them close to one line, which must not turn the
 // polygon's inside out.
-TEST(DirectionCone, CutsToTheSameOpeningAgainStillHoldTheirSightLines) {
+TEST(PolygonCone, CutsToTheSameOpeningAgainStillHoldTheirSightLines) {
   const Point eye = {-13.5, 4, -23};
   const Rect2 shaft = {-32.5, -12.5, -30.85, 46.25};
   std::mt19937 rng(7);
@@ -129,7 +129,7 @@ TEST(DirectionCone, CutsToTheSameOpeningAgainStillHoldTheirSightLines) {
   for (int view = 0; view < 40; ++view) {
     // The view's sides first, as the eye's cell hands on its cone: planes through the eye
     // that a line up the shaft's middle keeps to.
-    DirectionCone cone = DirectionCone::All();
+    PolygonCone cone = PolygonCone::All();
     cone.ClipThrough(eye, 1, 74.5, shaft);
     std::vector<Point> sides;
     for (int k = 0; k < 4; ++k) {

@@ -1,11 +1,11 @@
-#include "engine/visibility/SightCone.h"
+#include "engine/visibility/RectangleCone.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-using Point = SightCone::Point;
+using Point = RectangleCone::Point;
 
 // The eye 10 below a 2 x 2 window in the floor y = 0, whose x and z run from -1 to 1.
 const Point kEye = {0, -10, 0};
@@ -17,17 +17,17 @@ struct Case {
   bool misses;
 };
 
-class SightConeCases : public ::testing::TestWithParam<Case> {};
+class RectangleConeCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SightConeCases, PrecomputedAndOnceAgree) {
+TEST_P(RectangleConeCases, PrecomputedAndOnceAgree) {
   const Case& c = GetParam();
-  const SightCone cone(kEye, 1, 0, kWindow);
+  const RectangleCone cone(kEye, 1, 0, kWindow);
   EXPECT_EQ(cone.Misses(c.lo, c.hi), c.misses) << c.what;
-  EXPECT_EQ(SightCone::Misses(kEye, 1, 0, kWindow, c.lo, c.hi), c.misses) << c.what;
+  EXPECT_EQ(RectangleCone::Misses(kEye, 1, 0, kWindow, c.lo, c.hi), c.misses) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SightConeCases,
+    Table, RectangleConeCases,
     ::testing::Values(
         Case{"straight through the window", {-0.5, 5, -0.5}, {0.5, 6, 0.5}, false},
         Case{"wider than the cone, above it", {-100, 20, -100}, {100, 21, 100}, false},
@@ -49,17 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Sight lines through the window that reach a box prove that the cone does not miss it; a
 // cone said to miss a box must have no such line.
-TEST(SightCone, NoSightLineReachesABoxItMisses) {
+TEST(RectangleCone, NoSightLineReachesABoxItMisses) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> pos(-6, 6), size(0.05, 3), height(-12, 15);
   const Point eye = {0.3, -4, -0.2};
-  const SightCone cone(eye, 1, 0, kWindow);
+  const RectangleCone cone(eye, 1, 0, kWindow);
   int missed = 0, met = 0;
   for (int i = 0; i < 400; ++i) {
     Point lo = {pos(rng), height(rng), pos(rng)}, hi{};
     for (std::size_t k = 0; k < 3; ++k) hi[k] = lo[k] + size(rng);
     const bool misses = cone.Misses(lo, hi);
-    ASSERT_EQ(misses, SightCone::Misses(eye, 1, 0, kWindow, lo, hi));
+    ASSERT_EQ(misses, RectangleCone::Misses(eye, 1, 0, kWindow, lo, hi));
     bool reached = false;
     for (int a = 0; a <= 20 && !reached; ++a)
       for (int b = 0; b <= 20 && !reached; ++b) {

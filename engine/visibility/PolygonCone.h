@@ -4,21 +4,23 @@
 
 #include "engine/visibility/Rect2.h"
 
-// A convex cone of sight lines from the eye, as the polygon it cuts from the plane one unit
-// from the eye along a key axis: every direction d is scaled so that d[key] = sign, and the
-// polygon holds its two other coordinates (for key 0: y, z; for 1: x, z; for 2: x, y).
+// Any convex cone of sight lines from the eye, kept as the polygon it cuts from the plane one
+// unit from the eye along a key axis: the cone the portal walk carries through a chain of
+// openings, cut at each and merged where chains meet (unlike RectangleCone, which is the one
+// cone through a single rectangle). Every direction d is scaled so that d[key] = sign, and
+// the polygon holds its two other coordinates (for key 0: y, z; for 1: x, z; for 2: x, y).
 // Clipping by a plane through the eye keeps it exact; merging two cones takes their convex
 // hull, which can only add sight lines.
-class DirectionCone {
+class PolygonCone {
  public:
   using Point = std::array<double, 3>;
   static constexpr int kMostPoints = 12;
 
   // Every sight line: the cone of the eye's own cell.
-  static DirectionCone All();
+  static PolygonCone All();
   // The sight lines through the rectangle of the plane across `axis` at
   // `coord`, which must not pass through the eye.
-  static DirectionCone Through(const Point& eye, int axis, double coord,
+  static PolygonCone Through(const Point& eye, int axis, double coord,
                                const Rect2& rect);
 
   // Keeps the directions d with n . d >= 0; every sight line stays so, as a polygon cannot hold
@@ -33,7 +35,7 @@ class DirectionCone {
   // that way along it becomes every sight line.
   void Rekey(int key, double sign);
   // Grows this cone to hold `other` too (brought to this one's key first).
-  void Merge(DirectionCone other);
+  void Merge(PolygonCone other);
   // Whether no sight line of the cone reaches the box [lo, hi], which must lie wholly on the
   // key's side of the eye; false when that cannot be told.
   bool Misses(const Point& eye, const Point& lo, const Point& hi) const;
@@ -43,8 +45,8 @@ class DirectionCone {
     bool Misses(const Point& eye, const Point& lo, const Point& hi) const;
 
    private:
-    friend class DirectionCone;
-    const DirectionCone* cone_ = nullptr;
+    friend class PolygonCone;
+    const PolygonCone* cone_ = nullptr;
     Rect2 bounds_;                          // of the polygon
     std::array<std::array<double, 3>, kMostPoints> edges_{};  // outward nu, nv, and the limit
     int edgeCount_ = 0;

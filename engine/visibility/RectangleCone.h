@@ -3,16 +3,18 @@
 
 #include "engine/visibility/Rect2.h"
 
-// The sight lines from an eye through an axis-aligned rectangle, from the rectangle on. Its
+// The sight lines from an eye through one axis-aligned rectangle, from the rectangle on: a
+// convex polyhedron tested exactly against boxes (unlike PolygonCone, which can be cut and
+// merged but stands for the cone as a polygon of directions). The separating axis test: its
 // separating axes (the normals of its faces and of the box's, and the cross products of their
 // edges) depend on the cone alone, so they are found once and each box costs a projection
 // per axis.
-class SightCone {
+class RectangleCone {
  public:
   using Point = std::array<double, 3>;
   // The rectangle of the plane across `axis` at `coord`, in that plane's two
   // coordinates (for axis 0: y, z; for 1: x, z; for 2: x, y).
-  SightCone(const Point& eye, int axis, double coord, const Rect2& rect);
+  RectangleCone(const Point& eye, int axis, double coord, const Rect2& rect);
 
   // Whether no sight line of the cone reaches the box [lo, hi].
   bool Misses(const Point& lo, const Point& hi) const;
