@@ -2,7 +2,6 @@
 // the whole tower built into the headless engine, with no window and no OpenGL.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/tower/TowerPoses.h"
 #include "building/BuildTower.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -12,6 +11,7 @@
 #include "engine/visibility/ViewMath.h"
 #include "engine/visibility/Visibility.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "tests/support/tower/TowerPoses.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/tower/TowerView.h"
 #include "building/BuildTower.h"
 #include "engine/MeshGroup.h"
 #include "engine/RuntimeError.h"
@@ -31,6 +30,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/Scene.h"
 #include "engine/TextureFactory.h"
+#include "tests/support/tower/TowerView.h"
 #if __has_include("tools/sim/Simulation.h")
 #include "tools/sim/Simulation.h"
 #define BENCH_HAVE_SIM 1

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/tower/TowerPoses.h"
 #include "building/MeshGroups.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/TextureFactory.h"
 #include "engine/gl/GlBackend.h"
+#include "tests/support/tower/TowerPoses.h"
 
 // The real tower, built by the building code, in a real window drawn by the OpenGL device.
 // A QGuiApplication must exist.
