@@ -13,10 +13,10 @@ void DrawList::Reset(const PanelLayout& layout, std::size_t total) {
   sortedGaps_.reserve(total);
 }
 
-void DrawList::Build(std::vector<Visibility::Hit>& hits, const std::vector<Visibility::Clip>& clips,
-                     const std::vector<Visibility::Group>& groups,
+void DrawList::Build(std::vector<PanelHit>& hits, const std::vector<PanelPart>& clips,
+                     const std::vector<PanelGroup>& groups,
                      const std::vector<PanelStacks>& stacks, const PanelLayout& layout) {
-  std::sort(hits.begin(), hits.end(), [&](const Visibility::Hit& a, const Visibility::Hit& b) {
+  std::sort(hits.begin(), hits.end(), [&](const PanelHit& a, const PanelHit& b) {
     if (a.group != b.group) return a.group < b.group;
     return layout.first[std::size_t(a.group)][std::size_t(a.panel)] <
            layout.first[std::size_t(b.group)][std::size_t(b.panel)];
@@ -36,7 +36,7 @@ void DrawList::Build(std::vector<Visibility::Hit>& hits, const std::vector<Visib
     for (auto& marks : shownIn_) std::fill(marks.begin(), marks.end(), 0u);
     frameCount_ = 1;
   }
-  for (const Visibility::Hit& hit : hits)  // the clipped ones are drawn on their own
+  for (const PanelHit& hit : hits)  // the clipped ones are drawn on their own
     if (hit.clip < 0) shownIn_[std::size_t(hit.group)][std::size_t(hit.panel)] = frameCount_;
   rangeFirsts_.clear();
   rangeCounts_.clear();
@@ -53,8 +53,8 @@ long DrawList::VertexCount() const {
   return count + long(stream_.size());
 }
 
-void DrawList::GatherSet(DrawSet& set, const std::vector<Visibility::Hit>& hits,
-                         const std::vector<Visibility::Clip>& clips, const Visibility::Group& group,
+void DrawList::GatherSet(DrawSet& set, const std::vector<PanelHit>& hits,
+                         const std::vector<PanelPart>& clips, const PanelGroup& group,
                          const PanelStacks& stacks, const std::vector<std::int32_t>& first) {
   const std::vector<PanelRecord>& panels = *group.panels;
   const std::vector<std::uint32_t>& shownIn = shownIn_[std::size_t(set.group)];
@@ -95,7 +95,7 @@ void DrawList::GatherSet(DrawSet& set, const std::vector<Visibility::Hit>& hits,
   set.streamCount = std::int32_t(stream_.size()) - set.streamFirst;
 }
 
-void DrawList::AppendClip(const PanelRecord& panel, const Visibility::Clip& clip,
+void DrawList::AppendClip(const PanelRecord& panel, const PanelPart& clip,
                           const std::array<double, 3>& at) {
   const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
                     v = std::size_t(kV[clip.axis]);

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/draw/PanelStacks.h"
+#include "engine/visibility/PanelClipping.h"
 #include "engine/visibility/PanelGeometry.h"
-#include "engine/visibility/Visibility.h"
+#include "engine/visibility/PanelGroup.h"
+#include "engine/visibility/PanelHit.h"
 
 // Where each panel lies in the panel vertex buffer as uploaded: per group, per panel, its
 // first vertex (six follow) and its texture.
@@ -43,8 +45,8 @@ class DrawList {
   // For the groups of `layout`, `total` panels in all.
   void Reset(const PanelLayout& layout, std::size_t total);
   // `hits` is sorted into buffer order, and the sets refer to it.
-  void Build(std::vector<Visibility::Hit>& hits, const std::vector<Visibility::Clip>& clips,
-             const std::vector<Visibility::Group>& groups,
+  void Build(std::vector<PanelHit>& hits, const std::vector<PanelPart>& clips,
+             const std::vector<PanelGroup>& groups,
              const std::vector<PanelStacks>& stacks, const PanelLayout& layout);
 
   const std::vector<DrawSet>& Sets() const { return sets_; }
@@ -55,11 +57,11 @@ class DrawList {
   long VertexCount() const;
 
  private:
-  void GatherSet(DrawSet& set, const std::vector<Visibility::Hit>& hits,
-                 const std::vector<Visibility::Clip>& clips, const Visibility::Group& group,
+  void GatherSet(DrawSet& set, const std::vector<PanelHit>& hits,
+                 const std::vector<PanelPart>& clips, const PanelGroup& group,
                  const PanelStacks& stacks, const std::vector<std::int32_t>& first);
   // The part of the panel (of a group standing at `at`) that can show, as stream triangles.
-  void AppendClip(const PanelRecord& panel, const Visibility::Clip& clip,
+  void AppendClip(const PanelRecord& panel, const PanelPart& clip,
                   const std::array<double, 3>& at);
   // Fills the smallest gaps between the ranges from `from` on, as far as it takes to keep a
   // set's draw call to a few hundred ranges.

@@ -1,6 +1,6 @@
 #include "engine/draw/UnchangedFrame.h"
 
-bool UnchangedFrame::Skips(const ViewSetup& view, const std::vector<Visibility::Group>& groups) const {
+bool UnchangedFrame::Skips(const ViewSetup& view, const std::vector<PanelGroup>& groups) const {
   bool same = enabled_ && !dirty_ && shown_ && drawn_ && view.eye == lastView_.eye &&
               view.viewProj == lastView_.viewProj && lastPositions_.size() == groups.size();
   for (std::size_t g = 0; same && g < groups.size(); ++g)
@@ -8,7 +8,7 @@ bool UnchangedFrame::Skips(const ViewSetup& view, const std::vector<Visibility::
   return same;
 }
 
-void UnchangedFrame::Drawn(const ViewSetup& view, const std::vector<Visibility::Group>& groups) {
+void UnchangedFrame::Drawn(const ViewSetup& view, const std::vector<PanelGroup>& groups) {
   dirty_ = false;
   lastView_ = view;
   lastPositions_.resize(groups.size());

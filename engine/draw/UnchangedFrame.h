@@ -2,8 +2,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/visibility/PanelGroup.h"
 #include "engine/visibility/ViewMath.h"
-#include "engine/visibility/Visibility.h"
 
 // Whether a frame would show what the screen already shows: the same view from the same eye,
 // every group where it stood, and nothing since (a resize, the window system losing the
@@ -16,9 +16,9 @@ class UnchangedFrame {
   // Something the last frame did not show has changed.
   void Invalidate() { dirty_ = true; }
   // Whether the frame of `view` with the groups where they stand can be skipped.
-  bool Skips(const ViewSetup& view, const std::vector<Visibility::Group>& groups) const;
+  bool Skips(const ViewSetup& view, const std::vector<PanelGroup>& groups) const;
   // The frame of `view` with the groups where they stand has been drawn.
-  void Drawn(const ViewSetup& view, const std::vector<Visibility::Group>& groups);
+  void Drawn(const ViewSetup& view, const std::vector<PanelGroup>& groups);
   // A frame was presented: `drawn` when it was the last frame drawn, not an empty one.
   void Presented(bool drawn) { shown_ = drawn; }
 

@@ -38,7 +38,7 @@ class DrawListTest : public ::testing::Test {
     }
     list_.Reset(layout_, panels_.size());
   }
-  void Build(std::vector<Visibility::Hit> hits) {
+  void Build(std::vector<PanelHit> hits) {
     hits_ = std::move(hits);
     list_.Build(hits_, clips_, groups_, stacks_, layout_);
   }
@@ -52,11 +52,11 @@ class DrawListTest : public ::testing::Test {
   }
 
   std::vector<PanelRecord> panels_;
-  std::vector<Visibility::Group> groups_;
+  std::vector<PanelGroup> groups_;
   std::vector<PanelStacks> stacks_;
   PanelLayout layout_;
-  std::vector<Visibility::Clip> clips_;
-  std::vector<Visibility::Hit> hits_;
+  std::vector<PanelPart> clips_;
+  std::vector<PanelHit> hits_;
   DrawList list_;
 };
 
@@ -105,7 +105,7 @@ TEST_F(DrawListTest, StackedWallsThatShowTogetherAreOneQuad) {
 // A panel cut to what shows is a fan of its part's corners in the stream, not a range.
 TEST_F(DrawListTest, CutPanelIsAFanOfItsPart) {
   Use({Wall(0), Wall(20)});
-  Visibility::Clip clip;
+  PanelPart clip;
   clip.axis = 2;  // the wall's plane, z = 0, in x and y
   clip.coord = 0;
   clip.count = 5;
@@ -131,7 +131,7 @@ TEST_F(DrawListTest, ManyRangesHaveTheirSmallestGapsFilled) {
   for (int i = 0; i < 900; ++i) panels.push_back(Wall(20.0f * float(i)));
   Use(panels);
   // 300 panels show: the first 44 gaps between them one hidden panel wide, the rest two.
-  std::vector<Visibility::Hit> hits;
+  std::vector<PanelHit> hits;
   for (int i = 0, at = 0; i < 300; ++i) {
     hits.push_back({0, at, 1.0});
     at += i < 44 ? 2 : 3;

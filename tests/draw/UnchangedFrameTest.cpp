@@ -15,14 +15,14 @@ struct Change {
   const char* name;
   bool skips;
   // Done between the frame drawn and presented and the next one asked for.
-  std::function<void(UnchangedFrame&, ViewSetup&, std::vector<Visibility::Group>&)> apply;
+  std::function<void(UnchangedFrame&, ViewSetup&, std::vector<PanelGroup>&)> apply;
 };
 
 class UnchangedFrameTest : public ::testing::TestWithParam<Change> {};
 
 TEST_P(UnchangedFrameTest, SkipsOnlyTheFrameTheScreenShows) {
   const std::vector<PanelRecord> panels;
-  std::vector<Visibility::Group> groups = {{&panels, {0, 0, 0}}, {&panels, {5, 0, 5}}};
+  std::vector<PanelGroup> groups = {{&panels, {0, 0, 0}}, {&panels, {5, 0, 5}}};
   ViewSetup view = View(0);
   UnchangedFrame frame;
   EXPECT_FALSE(frame.Skips(view, groups));  // nothing drawn yet
@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    640, 480);
                }},
         Change{"CarMoved", false,
-               [](auto&, auto&, std::vector<Visibility::Group>& g) { g[1].position[1] += 1e-3; }},
+               [](auto&, auto&, std::vector<PanelGroup>& g) { g[1].position[1] += 1e-3; }},
         Change{"GroupAdded", false,
-               [](auto&, auto&, std::vector<Visibility::Group>& g) { g.push_back(g[0]); }},
+               [](auto&, auto&, std::vector<PanelGroup>& g) { g.push_back(g[0]); }},
         Change{"WindowExposed", false, [](UnchangedFrame& f, auto&, auto&) { f.Invalidate(); }},
         Change{"EmptyFramePresented", false,
                [](UnchangedFrame& f, auto&, auto&) { f.Presented(false); }},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A frame drawn after a change makes the same view skippable again.
 TEST(UnchangedFrame, DrawingAgainClearsAChange) {
   const std::vector<PanelRecord> panels;
-  const std::vector<Visibility::Group> groups = {{&panels, {0, 0, 0}}};
+  const std::vector<PanelGroup> groups = {{&panels, {0, 0, 0}}};
   UnchangedFrame frame;
   frame.Drawn(View(0), groups);
   frame.Presented(true);
