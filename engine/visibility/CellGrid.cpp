@@ -6,10 +6,6 @@ namespace {
 constexpr std::size_t kMostCells = std::size_t(1) << 22;
 }  // namespace
 
-long CellOf(const std::vector<double>& cuts, double x) {
-  return long(std::upper_bound(cuts.begin(), cuts.end(), x) - cuts.begin()) - 1;
-}
-
 void CellGrid::Build(const StillPlanes& still, const FacePanelIndex& faces) {
   layers_.clear();
   count_ = 0;
@@ -47,18 +43,4 @@ void CellGrid::Build(const StillPlanes& still, const FacePanelIndex& faces) {
     return;
   }
   count_ = total;
-}
-
-std::size_t CellGrid::Index(const CellAt& c) const {
-  const CellLayer& layer = layers_[std::size_t(c.layer)];
-  return layer.first + std::size_t(c.ix) * (layer.zs.size() - 1) + std::size_t(c.iz);
-}
-
-Box3 CellGrid::BoxOf(const CellAt& c) const {
-  const CellLayer& layer = layers_[std::size_t(c.layer)];
-  Box3 box;
-  box.lo = {layer.xs[std::size_t(c.ix)], ys_[std::size_t(c.layer)], layer.zs[std::size_t(c.iz)]};
-  box.hi = {layer.xs[std::size_t(c.ix) + 1], ys_[std::size_t(c.layer) + 1],
-            layer.zs[std::size_t(c.iz) + 1]};
-  return box;
 }

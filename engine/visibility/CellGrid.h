@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -31,8 +32,18 @@ class CellGrid {
   const std::vector<CellLayer>& Layers() const { return layers_; }
   // The layers' bounding planes across Y: layer l lies between ys[l] and ys[l + 1].
   const std::vector<double>& Ys() const { return ys_; }
-  std::size_t Index(const CellAt& c) const;
-  Box3 BoxOf(const CellAt& c) const;
+  std::size_t Index(const CellAt& c) const {
+    const CellLayer& layer = layers_[std::size_t(c.layer)];
+    return layer.first + std::size_t(c.ix) * (layer.zs.size() - 1) + std::size_t(c.iz);
+  }
+  Box3 BoxOf(const CellAt& c) const {
+    const CellLayer& layer = layers_[std::size_t(c.layer)];
+    Box3 box;
+    box.lo = {layer.xs[std::size_t(c.ix)], ys_[std::size_t(c.layer)], layer.zs[std::size_t(c.iz)]};
+    box.hi = {layer.xs[std::size_t(c.ix) + 1], ys_[std::size_t(c.layer) + 1],
+              layer.zs[std::size_t(c.iz) + 1]};
+    return box;
+  }
 
  private:
   std::vector<CellLayer> layers_;
@@ -42,4 +53,6 @@ class CellGrid {
 
 // The cell of `cuts` (coordinates, ascending) holding x: cuts[i] <= x < cuts[i + 1]; -1 or
 // cuts.size() - 1 outside them.
-long CellOf(const std::vector<double>& cuts, double x);
+inline long CellOf(const std::vector<double>& cuts, double x) {
+  return long(std::upper_bound(cuts.begin(), cuts.end(), x) - cuts.begin()) - 1;
+}

@@ -2,18 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-// The cells [c0, c1) between cuts from the one holding `lo` to the one holding `hi`; false
-// when the range reaches past the cuts.
-bool CellRange(const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
-  c0 = long(std::upper_bound(cuts.begin(), cuts.end(), lo) - cuts.begin()) - 1;
-  c1 = long(std::lower_bound(cuts.begin(), cuts.end(), hi) - cuts.begin());
-  if (c0 < 0 || c1 >= long(cuts.size())) return false;
-  if (c1 <= c0) c1 = c0 + 1;
-  return c1 <= long(cuts.size()) - 1;
-}
-}  // namespace
-
 void OccluderPlane::AddRect(double u0, double u1, double v0, double v1) {
   if (u1 > u0 && v1 > v0) rects_.push_back({u0, u1, v0, v1});
 }
@@ -49,17 +37,6 @@ void OccluderPlane::Finish() {
   covered_ = std::move(covered);
   rects_.clear();
   rects_.shrink_to_fit();
-}
-
-bool OccluderPlane::Covers(const Rect2& r) const {
-  if (us_.size() < 2 || vs_.size() < 2) return false;
-  // Cells [i0, i1) x [j0, j1): from the one holding the low end to the one holding the high end.
-  long i0, i1, j0, j1;
-  if (!CellRange(us_, r.u0, r.u1, i0, i1) || !CellRange(vs_, r.v0, r.v1, j0, j1)) return false;
-  const long w = long(vs_.size());
-  const int count = uncovered_[i1 * w + j1] - uncovered_[i0 * w + j1] - uncovered_[i1 * w + j0] +
-                    uncovered_[i0 * w + j0];
-  return count == 0;
 }
 
 bool OccluderPlane::UncoveredRects(const Rect2& r, std::vector<Rect2>& out,

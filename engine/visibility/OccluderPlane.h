@@ -1,8 +1,19 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "engine/visibility/Rect2.h"
+
+// The cells [c0, c1) between cuts from the one holding `lo` to the one holding `hi`; false
+// when the range reaches past the cuts.
+inline bool CellRange(const std::vector<double>& cuts, double lo, double hi, long& c0, long& c1) {
+  c0 = long(std::upper_bound(cuts.begin(), cuts.end(), lo) - cuts.begin()) - 1;
+  c1 = long(std::lower_bound(cuts.begin(), cuts.end(), hi) - cuts.begin());
+  if (c0 < 0 || c1 >= long(cuts.size())) return false;
+  if (c1 <= c0) c1 = c0 + 1;
+  return c1 <= long(cuts.size()) - 1;
+}
 
 // Working room of the uncovered-rectangle search, kept by the caller from frame to frame.
 struct OpeningScratch {
@@ -21,7 +32,17 @@ class OccluderPlane {
   void AddRect(double u0, double u1, double v0, double v1);
   // Builds the grid from the rectangles added; none may be added after.
   void Finish();
-  bool Covers(const Rect2& r) const;
+  bool Covers(const Rect2& r) const {
+    if (us_.size() < 2 || vs_.size() < 2) return false;
+    // Cells [i0, i1) x [j0, j1): from the one holding the low end to the one holding the high
+    // end.
+    long i0, i1, j0, j1;
+    if (!CellRange(us_, r.u0, r.u1, i0, i1) || !CellRange(vs_, r.v0, r.v1, j0, j1)) return false;
+    const long w = long(vs_.size());
+    const int count = uncovered_[i1 * w + j1] - uncovered_[i0 * w + j1] - uncovered_[i1 * w + j0] +
+                      uncovered_[i0 * w + j0];
+    return count == 0;
+  }
   // The uncovered cells that `r` touches, joined into rectangles: whole cells, so that their
   // sides are where the plane's panels end. False when there are none, too many cells to sort
   // out, or the area reaches past the plane.

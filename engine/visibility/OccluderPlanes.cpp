@@ -48,12 +48,6 @@ void StillPlanes::Build(const std::vector<PanelGroup>& groups,
               [](const OccluderPlane& a, const OccluderPlane& b) { return ByCoord(a, b.Coord()); });
 }
 
-const OccluderPlane* StillPlanes::At(int axis, double coord) const {
-  const auto& planes = byAxis[std::size_t(axis)];
-  const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
-  return it != planes.end() && it->Coord() == coord ? &*it : nullptr;
-}
-
 void MovingPlanes::Build(const std::vector<PanelGroup>& groups, const std::vector<bool>& moving) {
   planes.clear();
   box.lo = {1e300, 1e300, 1e300};

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -16,7 +17,12 @@ struct StillPlanes {
   // The panels of the groups not `moving`, each where it stood when built (`builtAt`).
   void Build(const std::vector<PanelGroup>& groups,
              const std::vector<std::array<double, 3>>& builtAt, const std::vector<bool>& moving);
-  const OccluderPlane* At(int axis, double coord) const;
+  // The plane across `axis` at `coord`, or null.
+  const OccluderPlane* At(int axis, double coord) const {
+    const auto& planes = byAxis[std::size_t(axis)];
+    const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
+    return it != planes.end() && it->Coord() == coord ? &*it : nullptr;
+  }
   std::size_t Count() const { return byAxis[0].size() + byAxis[1].size() + byAxis[2].size(); }
 };
 
