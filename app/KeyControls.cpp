@@ -12,7 +12,7 @@ constexpr float kTurn = 0.05f;
 constexpr float kTilt = 0.006f;
 constexpr float kRise = 1.0f;
 
-bool Held(InputDevice& input, Integer code) { return input.IsKeyDown(code) == BoolTrue; }
+bool Held(InputDevice& input, std::int16_t code) { return input.IsKeyDown(code); }
 }  // namespace
 
 void HandleKeys(InputDevice& input, Camera& camera, Engine& engine, CarState& car,

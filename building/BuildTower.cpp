@@ -5,10 +5,10 @@
 #include "building/Panels.h"
 #include "building/Storeys.h"
 
-void BuildTower(const MeshGroups& groups, const EngineGlobals& globals, Integer& storeyIndex,
+void BuildTower(const MeshGroups& groups, const EngineGlobals& globals, std::int16_t& storeyIndex,
                 const std::function<void(const std::string&)>& printLine) {
   const PanelTarget target{groups, globals};
-  Integer& n = storeyIndex;
+  std::int16_t& n = storeyIndex;
 
   printLine("Processing Main Floor...");
   n = 1;

@@ -5,19 +5,19 @@
 #include "building/Textures.h"
 
 namespace {
-constexpr Single kHalfWidth = 150.0f;
-constexpr Single kFront = -93.75f;
-constexpr Single kBack = 93.75f;
-constexpr Single kBackEdge = 46.25f;  // slab and cores alike
-constexpr Single kHallHeight = 75.0f;
-constexpr Single kBandHeight = 25.0f;
+constexpr float kHalfWidth = 150.0f;
+constexpr float kFront = -93.75f;
+constexpr float kBack = 93.75f;
+constexpr float kBackEdge = 46.25f;  // slab and cores alike
+constexpr float kHallHeight = 75.0f;
+constexpr float kBandHeight = 25.0f;
 
 // Above the lowest band the -X core's inner wall is closed: no door, no header.
-void AddClosedCoreBand(const PanelTarget& target, Single base) {
+void AddClosedCoreBand(const PanelTarget& target, float base) {
   const std::string_view shafts = GroupName::Shafts;
   const std::string_view tex = TextureName::Brick;
-  const Single h = kBandHeight;
-  const Single b = kBackEdge;
+  const float h = kBandHeight;
+  const float b = kBackEdge;
   AddPanel(target, WallPanel{shafts, tex, -32.5f, -46.25f, -12.5f, -46.25f, h, base, 1, 2});
   AddPanel(target, WallPanel{shafts, tex, -12.5f, -46.25f, -12.5f, b, h, base, 3, 2});
   AddPanel(target, WallPanel{shafts, tex, -12.5f, b, -32.5f, b, h, base, 1, 2});
@@ -29,8 +29,8 @@ void AddClosedCoreBand(const PanelTarget& target, Single base) {
 }
 }  // namespace
 
-void AddLobby(const PanelTarget& target, Integer n) {
-  const Single w = kHalfWidth;
+void AddLobby(const PanelTarget& target, std::int16_t n) {
+  const float w = kHalfWidth;
   // The floor runs under both cores: inside them it is the bottom of the shafts.
   AddPanel(target, FloorPanel{GroupName::Room, TextureName::Marble4, -w, kFront, w, kBack, 0,
                               50, 31});

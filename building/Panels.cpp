@@ -8,13 +8,13 @@
 
 void AddPanel(const PanelTarget& target, const WallPanel& p) {
   MeshGroup& group = target.groups.Named(p.group);
-  const Long id = target.globals.TextureIdByName(std::string(p.texture));
+  const std::int32_t id = target.globals.TextureIdByName(std::string(p.texture));
   group.AddWallPanel(id, p.x1, p.z1, p.x2, p.z2, p.height, p.baseAltitude, p.tileU, p.tileV,
-                     BoolTrue, 0);
+                     true, 0);
 }
 
 void AddPanel(const PanelTarget& target, const FloorPanel& p) {
   MeshGroup& group = target.groups.Named(p.group);
-  const Long id = target.globals.TextureIdByName(std::string(p.texture));
-  group.AddFloorPanel(id, p.x1, p.z1, p.x2, p.z2, p.altitude, p.tileU, p.tileV, BoolTrue, 0);
+  const std::int32_t id = target.globals.TextureIdByName(std::string(p.texture));
+  group.AddFloorPanel(id, p.x1, p.z1, p.x2, p.z2, p.altitude, p.tileU, p.tileV, true, 0);
 }

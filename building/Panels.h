@@ -1,7 +1,6 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
-
-#include "engine/Types.h"
 
 struct MeshGroups;
 class EngineGlobals;
@@ -10,23 +9,23 @@ class EngineGlobals;
 struct WallPanel {
   std::string_view group;
   std::string_view texture;
-  Single x1, z1;  // first end of the base line
-  Single x2, z2;  // second end
-  Single height;
-  Single baseAltitude;  // Y of the lower edge
-  Single tileU;         // repeats along the base line
-  Single tileV;         // repeats up the height
+  float x1, z1;  // first end of the base line
+  float x2, z2;  // second end
+  float height;
+  float baseAltitude;  // Y of the lower edge
+  float tileU;         // repeats along the base line
+  float tileV;         // repeats up the height
 };
 
 // One horizontal rectangle with sides parallel to X and Z.
 struct FloorPanel {
   std::string_view group;
   std::string_view texture;
-  Single x1, z1;  // first corner
-  Single x2, z2;  // opposite corner
-  Single altitude;
-  Single tileU;  // repeats along X
-  Single tileV;  // repeats along Z
+  float x1, z1;  // first corner
+  float x2, z2;  // opposite corner
+  float altitude;
+  float tileU;  // repeats along X
+  float tileV;  // repeats along Z
 };
 
 // Where generated panels go: the groups, and the engine that turns texture names into ids.
@@ -41,8 +40,10 @@ void AddPanel(const PanelTarget& target, const FloorPanel& panel);
 
 // Storey n's floor altitude, 25n+25, kept as an integer until it becomes a coordinate so that
 // no rounding creeps in between storeys.
-inline Long FloorAltitude(Integer n) { return 25 * Long{n} + 25; }
-inline Single CeilingAltitude(Integer n) { return static_cast<Single>(25 * Long{n} + 49.5); }
-inline Single DoorHeaderBase(Long floorAltitude) {
-  return static_cast<Single>(floorAltitude + 19.5);
+inline std::int32_t FloorAltitude(std::int16_t n) { return 25 * std::int32_t{n} + 25; }
+inline float CeilingAltitude(std::int16_t n) {
+  return static_cast<float>(25 * std::int32_t{n} + 49.5);
+}
+inline float DoorHeaderBase(std::int32_t floorAltitude) {
+  return static_cast<float>(floorAltitude + 19.5);
 }

@@ -3,19 +3,19 @@
 #include "building/MeshGroups.h"
 
 namespace {
-constexpr Single kFront = -93.75f;
-constexpr Single kBack = 93.75f;
-constexpr Single kCoreFront = -46.25f;
-constexpr Single kCoreOuter = 32.5f;
-constexpr Single kCoreInner = 12.5f;
-constexpr Single kDoorFrontZ = -30.0f;
-constexpr Single kDoorBackZ = -16.0f;
-constexpr Single kStoreyHeight = 25.0f;
-constexpr Single kHeaderHeight = 5.5f;
+constexpr float kFront = -93.75f;
+constexpr float kBack = 93.75f;
+constexpr float kCoreFront = -46.25f;
+constexpr float kCoreOuter = 32.5f;
+constexpr float kCoreInner = 12.5f;
+constexpr float kDoorFrontZ = -30.0f;
+constexpr float kDoorBackZ = -16.0f;
+constexpr float kStoreyHeight = 25.0f;
+constexpr float kHeaderHeight = 5.5f;
 }  // namespace
 
-void AddSlab(const PanelTarget& target, std::string_view texture, Single w, Single bs,
-             Single altitude, const SlabTilings& t) {
+void AddSlab(const PanelTarget& target, std::string_view texture, float w, float bs,
+             float altitude, const SlabTilings& t) {
   const std::string_view room = GroupName::Room;
   AddPanel(target, FloorPanel{room, texture, -w, kFront, w, kCoreFront, altitude,
                               t.minusZBand.u, t.minusZBand.v});
@@ -29,13 +29,13 @@ void AddSlab(const PanelTarget& target, std::string_view texture, Single w, Sing
                               t.centreStrip.u, t.centreStrip.v});
 }
 
-void AddCoreWalls(const PanelTarget& target, std::string_view texture, Single bc,
-                  Long floorAltitude) {
+void AddCoreWalls(const PanelTarget& target, std::string_view texture, float bc,
+                  std::int32_t floorAltitude) {
   const std::string_view shafts = GroupName::Shafts;
-  const Single base = static_cast<Single>(floorAltitude);
-  const Single h = kStoreyHeight;
+  const float base = static_cast<float>(floorAltitude);
+  const float h = kStoreyHeight;
   struct Line {
-    Single x1, z1, x2, z2, tileU;
+    float x1, z1, x2, z2, tileU;
   };
   // The -X core: -Z wall and the part of the inner wall in front of the door.
   const Line before[] = {

@@ -7,7 +7,7 @@
 // from Z -46.25 to the core back edge, with the car door in the -X core's inner wall.
 
 struct Tiling {
-  Single u, v;
+  float u, v;
 };
 
 struct SlabTilings {
@@ -16,10 +16,10 @@ struct SlabTilings {
 
 // The five floor panels of a slab or ceiling in "Room", leaving both core footprints open.
 // `halfWidth` is W, `backEdge` the slab back edge Bs.
-void AddSlab(const PanelTarget& target, std::string_view texture, Single halfWidth,
-             Single backEdge, Single altitude, const SlabTilings& tilings);
+void AddSlab(const PanelTarget& target, std::string_view texture, float halfWidth,
+             float backEdge, float altitude, const SlabTilings& tilings);
 
 // The ten core walls of a level in "Shafts", 25 high from `floorAltitude`, the door header
 // over the car door closing the opening from 19.5 up. `coreBackEdge` is Bc.
-void AddCoreWalls(const PanelTarget& target, std::string_view texture, Single coreBackEdge,
-                  Long floorAltitude);
+void AddCoreWalls(const PanelTarget& target, std::string_view texture, float coreBackEdge,
+                  std::int32_t floorAltitude);

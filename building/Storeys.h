@@ -1,19 +1,19 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "building/PlanLayout.h"
-#include "engine/Types.h"
 
 // One row of the section table: a run of storeys that share a footprint and a plan.
 struct StoreySection {
-  Integer firstStorey, lastStorey;
+  std::int16_t firstStorey, lastStorey;
   std::string_view progressLine;
-  Single halfWidth;     // W: the facade stands at X = -W and X = W
-  Single slabBackEdge;  // Bs
-  Single coreBackEdge;  // Bc
+  float halfWidth;     // W: the facade stands at X = -W and X = W
+  float slabBackEdge;  // Bs
+  float coreBackEdge;  // Bc
   SlabTilings slabTilings;  // shared by the slab and the ceiling above it
-  Single facadeRepeats;     // tileU of each facade wall
+  float facadeRepeats;     // tileU of each facade wall
 };
 
 // Sections A to E in build order. The facade steps in at each new section; the depth in Z
@@ -34,9 +34,9 @@ inline constexpr std::array<StoreySection, 5> kStoreySections{{
 }};
 
 // The 24 panels of storey n of `section`.
-void AddStorey(const PanelTarget& target, const StoreySection& section, Integer n);
+void AddStorey(const PanelTarget& target, const StoreySection& section, std::int16_t n);
 
 // The two strips of roof between a section's facade at X = +-outerHalfWidth and the next
 // section's at +-innerHalfWidth, at the floor altitude of the next section's first storey.
-void AddSetbackRoof(const PanelTarget& target, Single outerHalfWidth, Single innerHalfWidth,
-                    Integer nextFirstStorey);
+void AddSetbackRoof(const PanelTarget& target, float outerHalfWidth, float innerHalfWidth,
+                    std::int16_t nextFirstStorey);

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/Types.h"
+#include <cstdint>
 
 // The elevator fields that the 3D view owns.
 struct CarState {
-  Single ElevatorEnable = 0.0f;    // signed speed, positive upward; the car moves this / 5 a frame
-  Integer ElevatorDirection = 0;   // 1 up, -1 down, 0 none
-  Single CurrentLocation = 0.0f;   // the car group's Y, read at the start of every frame
+  float ElevatorEnable = 0.0f;         // signed speed, positive upward; moves this / 5 a frame
+  std::int16_t ElevatorDirection = 0;  // 1 up, -1 down, 0 none
+  float CurrentLocation = 0.0f;        // the car group's Y, read at the start of every frame
 };

@@ -1,17 +1,17 @@
 #pragma once
 #include "elevator/CarState.h"
-#include "elevator/Module1.h"
+#include "elevator/SharedElevatorState.h"
 #include "elevator/MoveCar.h"
 
 // The elevator's per-frame stages, in the order the frame loop runs them.
 
 // Starts a trip toward a pending request when the car has no direction.
-void TripStart(Module1& m, CarState& car);
+void TripStart(SharedElevatorState& m, CarState& car);
 // CurrentFloor and CurrentFloorExact from this frame's CurrentLocation.
-void FloorUpdate(Module1& m, const CarState& car);
+void FloorUpdate(SharedElevatorState& m, const CarState& car);
 // The four motion rules: up run, up braking, down run, down braking.
-void MotionSteps(Module1& m, CarState& car, CarMover& mover);
+void MotionSteps(SharedElevatorState& m, CarState& car, CarMover& mover);
 // Ends the trip once the car stands still within 0.3 of the target.
-void ArrivalTest(Module1& m, const CarState& car);
+void ArrivalTest(SharedElevatorState& m, const CarState& car);
 // Moves the car 0.2 toward the target while the leveling is armed.
-void LevelingCreep(const Module1& m, const CarState& car, CarMover& mover);
+void LevelingCreep(const SharedElevatorState& m, const CarState& car, CarMover& mover);

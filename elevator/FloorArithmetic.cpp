@@ -7,27 +7,27 @@
 #include "engine/RuntimeError.h"
 
 namespace {
-constexpr int kMin = std::numeric_limits<Integer>::min();
-constexpr int kMax = std::numeric_limits<Integer>::max();
+constexpr int kMin = std::numeric_limits<std::int16_t>::min();
+constexpr int kMax = std::numeric_limits<std::int16_t>::max();
 
-Integer Checked(int value, const char* what) {
+std::int16_t Checked(int value, const char* what) {
   if (value < kMin || value > kMax)
     throw RuntimeError(std::string("Overflow: ") + what + " " + std::to_string(value));
-  return static_cast<Integer>(value);
+  return static_cast<std::int16_t>(value);
 }
 }  // namespace
 
-Integer TargetHeight(Integer floor) {
+std::int16_t TargetHeight(std::int16_t floor) {
   // Each of the two operations is guarded, as 16-bit arithmetic is.
-  const Integer times = Checked(int{floor} * 25, "floor height");
+  const std::int16_t times = Checked(int{floor} * 25, "floor height");
   return Checked(int{times} + 25, "floor height");
 }
 
-Integer FloorIndexOf(Single height) {
+std::int16_t FloorIndexOf(float height) {
   const float index = std::floor((height - 25.0f) / 25.0f);
-  if (index >= float(kMax)) return Integer{kMax};
-  if (index <= float(kMin)) return Integer{kMin};
-  return static_cast<Integer>(index);
+  if (index >= float(kMax)) return std::int16_t{kMax};
+  if (index <= float(kMin)) return std::int16_t{kMin};
+  return static_cast<std::int16_t>(index);
 }
 
-Single FloorIndexExact(Single height) { return (height - 25.0f) / 25.0f; }
+float FloorIndexExact(float height) { return (height - 25.0f) / 25.0f; }

@@ -4,7 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/MeshGroup.h"
 
-void CarMover::MoveCar(Single dy) {
+void CarMover::MoveCar(float dy) {
   car_.MoveBy(0.0f, dy, 0.0f);
-  if (sync_.Check1Value() == 1) camera_.MoveRelative(0.0f, dy, 0.0f, 0.0f);
+  if (sync_.SyncTicked()) camera_.MoveRelative(0.0f, dy, 0.0f, 0.0f);
 }

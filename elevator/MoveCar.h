@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Types.h"
+#include <cstdint>
 
 class MeshGroup;
 class Camera;
@@ -10,7 +10,7 @@ class CarMover {
  public:
   CarMover(MeshGroup& car, Camera& camera, SyncSwitch& sync)
       : car_(car), camera_(camera), sync_(sync) {}
-  void MoveCar(Single dy);
+  void MoveCar(float dy);
 
  private:
   MeshGroup& car_;

@@ -10,9 +10,9 @@ Camera::~Camera() {
   if (engine_) engine_->Detach(this);
 }
 
-void Camera::SetPosition(Single x, Single y, Single z) { position_ = {x, y, z}; }
+void Camera::SetPosition(float x, float y, float z) { position_ = {x, y, z}; }
 
-void Camera::LookAt(Single x, Single y, Single z) {
+void Camera::LookAt(float x, float y, float z) {
   const double dx = double(x) - position_.X;
   const double dy = double(y) - position_.Y;
   const double dz = double(z) - position_.Z;
@@ -22,7 +22,7 @@ void Camera::LookAt(Single x, Single y, Single z) {
   pitch_ = std::atan2(-dy, horizontal);
 }
 
-void Camera::MoveRelative(Single forward, Single up, Single, Single) {
+void Camera::MoveRelative(float forward, float up, float, float) {
   const Vector3 f = Forward();
   // A pure rise (forward 0) adds exactly `up`: 0 times any direction adds nothing.
   position_.X = position_.X + forward * f.X;
@@ -30,9 +30,9 @@ void Camera::MoveRelative(Single forward, Single up, Single, Single) {
   position_.Z = position_.Z + forward * f.Z;
 }
 
-void Camera::Turn(Single angle) { yaw_ += angle; }
+void Camera::Turn(float angle) { yaw_ += angle; }
 
-void Camera::Tilt(Single angle) { pitch_ += angle; }
+void Camera::Tilt(float angle) { pitch_ += angle; }
 
 Vector3 Camera::Forward() const {
   const double cp = std::cos(pitch_);

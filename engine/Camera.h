@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/Types.h"
+#include <cstdint>
+
 #include "engine/Vector3.h"
 
 // The single view that is rendered. Angles are radians. Yaw 0 looks along -Z and grows to the
@@ -16,12 +17,12 @@ class Camera {
   Camera(const Camera&) = delete;
   Camera& operator=(const Camera&) = delete;
 
-  void SetPosition(Single x, Single y, Single z);
-  void LookAt(Single x, Single y, Single z);
+  void SetPosition(float x, float y, float z);
+  void LookAt(float x, float y, float z);
   // Forward along the view direction, up along world Y. The two trailing values are unused.
-  void MoveRelative(Single forward, Single up, Single unused1, Single unused2);
-  void Turn(Single angle);
-  void Tilt(Single angle);
+  void MoveRelative(float forward, float up, float unused1, float unused2);
+  void Turn(float angle);
+  void Tilt(float angle);
 
   Vector3 GetPosition() const { return position_; }
   double Yaw() const { return yaw_; }

@@ -4,14 +4,14 @@
 #include <optional>
 #include <utility>
 
-Boolean Engine::SelectDevice() { return backend_.SelectDevice() ? BoolTrue : BoolFalse; }
+bool Engine::SelectDevice() { return backend_.SelectDevice(); }
 
-Boolean Engine::InitWindowed(WindowHandle window, Boolean, Long) {
+bool Engine::InitWindowed(WindowHandle window, bool, std::int32_t) {
   backend_.InitWindowed(window);
-  return BoolTrue;
+  return true;
 }
 
-void Engine::ClearFrame(Boolean) { backend_.ClearFrame(); }
+void Engine::ClearFrame(bool) { backend_.ClearFrame(); }
 
 void Engine::PresentFrame() { backend_.PresentFrame(); }
 

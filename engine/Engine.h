@@ -20,11 +20,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  Boolean SelectDevice();
+  bool SelectDevice();
   void SetSearchFolder(const std::string& folder) { searchFolder_ = folder; }
-  Boolean InitWindowed(WindowHandle window, Boolean windowed, Long flags);
-  void SetEngineFlag(Boolean value) { engineFlag_ = value; }
-  void ClearFrame(Boolean unused);
+  bool InitWindowed(WindowHandle window, bool windowed, std::int32_t flags);
+  void SetEngineFlag(bool value) { engineFlag_ = value; }
+  void ClearFrame(bool unused);
   void PresentFrame();
   // Writes the view, as the screen shows it, to a 24-bit BMP.
   void SaveScreenshot(const std::string& path);
@@ -53,7 +53,7 @@ class Engine {
   TextureTable textures_;
   EngineGlobals globals_;
   std::string searchFolder_;
-  Boolean engineFlag_ = BoolFalse;
+  bool engineFlag_ = false;
   Scene* scene_ = nullptr;
   Camera* camera_ = nullptr;
   ImagePrefetch prefetch_;  // last: its thread stops before the rest goes

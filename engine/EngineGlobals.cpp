@@ -3,7 +3,7 @@
 #include "engine/RuntimeError.h"
 #include "engine/TextureTable.h"
 
-Long EngineGlobals::TextureIdByName(const std::string& name) const {
-  if (const Long id = textures_.Find(name)) return id;
+std::int32_t EngineGlobals::TextureIdByName(const std::string& name) const {
+  if (const std::int32_t id = textures_.Find(name)) return id;
   throw RuntimeError("No texture named \"" + name + "\" has been loaded");
 }

@@ -1,7 +1,6 @@
 #pragma once
+#include <cstdint>
 #include <string>
-
-#include "engine/Types.h"
 
 class TextureTable;
 
@@ -10,7 +9,7 @@ class EngineGlobals {
  public:
   explicit EngineGlobals(const TextureTable& textures) : textures_(textures) {}
   // The id that the panel operations take; a name never loaded is a RuntimeError naming it.
-  Long TextureIdByName(const std::string& name) const;
+  std::int32_t TextureIdByName(const std::string& name) const;
 
  private:
   const TextureTable& textures_;

@@ -4,6 +4,6 @@
 
 InputDevice::InputDevice(Engine& engine) : keys_(engine.GetBackend().Keyboard()) {}
 
-Boolean InputDevice::IsKeyDown(Integer scanCode) {
-  return keys_.Poll(scanCode) ? BoolTrue : BoolFalse;
+bool InputDevice::IsKeyDown(std::int16_t scanCode) {
+  return keys_.Poll(scanCode);
 }

@@ -1,6 +1,7 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/KeyboardState.h"
-#include "engine/Types.h"
 
 class Engine;
 
@@ -8,7 +9,7 @@ class InputDevice {
  public:
   explicit InputDevice(Engine& engine);
   // True (-1) while the key with that set-1 scan code is held.
-  Boolean IsKeyDown(Integer scanCode);
+  bool IsKeyDown(std::int16_t scanCode);
 
  private:
   KeyboardState& keys_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/PanelRecord.h"
-#include "engine/Types.h"
+#include <cstdint>
 #include "engine/Vector3.h"
 
 // A named group of textured panels that moves as a whole.
@@ -12,13 +12,13 @@ class MeshGroup {
  public:
   explicit MeshGroup(std::string name) : name_(std::move(name)) {}
 
-  Long AddWallPanel(Long textureId, Single x1, Single z1, Single x2, Single z2, Single height,
-                    Single baseAltitude, Single tileU, Single tileV, Boolean flag, Long reserved);
-  Long AddFloorPanel(Long textureId, Single x1, Single z1, Single x2, Single z2, Single altitude,
-                     Single tileU, Single tileV, Boolean flag, Long reserved);
+  std::int32_t AddWallPanel(std::int32_t textureId, float x1, float z1, float x2, float z2, float height,
+                    float baseAltitude, float tileU, float tileV, bool flag, std::int32_t reserved);
+  std::int32_t AddFloorPanel(std::int32_t textureId, float x1, float z1, float x2, float z2, float altitude,
+                     float tileU, float tileV, bool flag, std::int32_t reserved);
 
   Vector3 GetPosition() const { return position_; }
-  void MoveBy(Single dx, Single dy, Single dz);
+  void MoveBy(float dx, float dy, float dz);
 
   const std::string& Name() const { return name_; }
   const std::vector<PanelRecord>& Panels() const { return panels_; }

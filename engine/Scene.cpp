@@ -12,7 +12,7 @@ MeshGroup& Scene::CreateMeshGroup(const std::string& name) {
   return *groups_.back();
 }
 
-void Scene::SetViewRange(Single fieldOfView, Single farDistance) {
+void Scene::SetViewRange(float fieldOfView, float farDistance) {
   if (!(fieldOfView > 0.0f && fieldOfView < 180.0f) || !(farDistance > 0.0f))
     throw RuntimeError("Invalid view range: field of view " + std::to_string(fieldOfView) +
                        ", far distance " + std::to_string(farDistance));
@@ -20,7 +20,7 @@ void Scene::SetViewRange(Single fieldOfView, Single farDistance) {
   farDistance_ = farDistance;
 }
 
-void Scene::RenderAll(Boolean) {
+void Scene::RenderAll(bool) {
   const Camera* camera = engine_.ActiveCamera();
   if (!camera) throw RuntimeError("RenderAll: no camera has been created");
   engine_.GetBackend().Render(*this, *camera, engine_.Textures());

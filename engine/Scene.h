@@ -1,10 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/MeshGroup.h"
-#include "engine/Types.h"
 
 class Engine;
 
@@ -18,16 +18,16 @@ class Scene {
 
   MeshGroup& CreateMeshGroup(const std::string& name);
   // Vertical field of view in degrees and the far distance of the view.
-  void SetViewRange(Single fieldOfView, Single farDistance);
-  void RenderAll(Boolean unused);
+  void SetViewRange(float fieldOfView, float farDistance);
+  void RenderAll(bool unused);
 
   const std::vector<std::unique_ptr<MeshGroup>>& Groups() const { return groups_; }
-  Single FieldOfView() const { return fieldOfView_; }
-  Single FarDistance() const { return farDistance_; }
+  float FieldOfView() const { return fieldOfView_; }
+  float FarDistance() const { return farDistance_; }
 
  private:
   Engine& engine_;
   std::vector<std::unique_ptr<MeshGroup>> groups_;
-  Single fieldOfView_ = 90.0f;
-  Single farDistance_ = 10000.0f;
+  float fieldOfView_ = 90.0f;
+  float farDistance_ = 10000.0f;
 };

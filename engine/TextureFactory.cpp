@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 
-Long TextureFactory::LoadTexture(const std::string& file, const std::string& name, Long, Long,
-                                 Long, Long, Long) {
+std::int32_t TextureFactory::LoadTexture(const std::string& file, const std::string& name, std::int32_t, std::int32_t,
+                                 std::int32_t, std::int32_t, std::int32_t) {
   TextureImage image = engine_.ReadImage(file);
   return engine_.Textures().Add(name, file, std::move(image));
 }

@@ -1,8 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/Types.h"
 
 class Engine;
 
@@ -11,8 +10,8 @@ class TextureFactory {
   explicit TextureFactory(Engine& engine) : engine_(engine) {}
   // Loads the picture in `file` (found in the engine's search folder) under `name`.
   // The five trailing values are unused. A file that cannot be read is a RuntimeError.
-  Long LoadTexture(const std::string& file, const std::string& name, Long, Long, Long, Long,
-                   Long);
+  std::int32_t LoadTexture(const std::string& file, const std::string& name, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                   std::int32_t);
   // Starts reading the pictures in `files` ahead, for LoadTexture to find them read.
   void Prefetch(const std::vector<std::string>& files);
 

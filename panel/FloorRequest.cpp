@@ -4,10 +4,11 @@
 
 #include "engine/RuntimeError.h"
 
-Integer FloorRequestFromSlider(std::int32_t position) {
-  if (position < std::numeric_limits<Integer>::min() ||
-      position > std::numeric_limits<Integer>::max())
+std::int16_t FloorRequestFromSlider(std::int32_t position) {
+  if (position < std::numeric_limits<std::int16_t>::min() ||
+      position > std::numeric_limits<std::int16_t>::max())
     throw RuntimeError("Overflow: slider position " + std::to_string(position));
-  const Integer floor = static_cast<Integer>(position);
-  return floor == 1 ? Integer{-1} : floor;
+  const std::int16_t floor = static_cast<std::int16_t>(position);
+  // Position 1 is the lobby, on purpose floor index -1: its floor stands at 25 * -1 + 25 = 0.
+  return floor == 1 ? std::int16_t{-1} : floor;
 }

@@ -8,5 +8,5 @@
 class PanelControls : public SyncSwitch {
  public:
   // Replaces the status box's whole text, keeping its scroll position.
-  virtual void SetText1(const std::string& text) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
 };

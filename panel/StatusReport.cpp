@@ -20,7 +20,7 @@ std::string WithSignColumn(const char* first, const char* last) {
 // form with precision 7 rounds to seven significant digits, drops trailing zeros and the
 // decimal point of whole values, and switches to exponent form ("1e-05", "1.234568e+07")
 // below 1e-4 and from 1e7 on in magnitude.
-std::string NumberText(Single value) {
+std::string NumberText(float value) {
   // Negative zero is zero and shows as one: " 0".
   if (value == 0.0f) return " 0";
   char buffer[32];
@@ -29,13 +29,13 @@ std::string NumberText(Single value) {
   return WithSignColumn(buffer, result.ptr);
 }
 
-std::string NumberText(Integer value) {
+std::string NumberText(std::int16_t value) {
   char buffer[8];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return WithSignColumn(buffer, result.ptr);
 }
 
-std::string StatusReportText(const CarState& car, const Module1& m) {
+std::string StatusReportText(const CarState& car, const SharedElevatorState& m) {
   const std::string values[] = {
       NumberText(car.ElevatorEnable), NumberText(car.ElevatorDirection),
       NumberText(m.CurrentFloor),     NumberText(car.CurrentLocation),
@@ -51,6 +51,6 @@ std::string StatusReportText(const CarState& car, const Module1& m) {
   return text;
 }
 
-void UpdateStatusReport(const CarState& car, const Module1& m, PanelControls& panel) {
-  panel.SetText1(StatusReportText(car, m));
+void UpdateStatusReport(const CarState& car, const SharedElevatorState& m, PanelControls& panel) {
+  panel.SetStatusText(StatusReportText(car, m));
 }

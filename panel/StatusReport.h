@@ -1,25 +1,26 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "elevator/CarState.h"
-#include "elevator/Module1.h"
-#include "engine/Types.h"
+#include "elevator/SharedElevatorState.h"
 
 class PanelControls;
 
 // A number as the status report shows it: a space before zero or positive values, "-" before
 // negative ones, a full stop whatever the locale, at most seven significant digits.
-std::string NumberText(Single value);
-std::string NumberText(Integer value);
+std::string NumberText(float value);
+std::string NumberText(std::int16_t value);
 
-// The report's labels, in its order; each is followed at once by its value.
+// The report's labels, in its order; each is followed at once by its value. The fourth ends in
+// a plus sign where the others end in an equals sign: that is the label users know.
 inline constexpr std::array<std::string_view, 7> kStatusReportLabels = {
     "ElevatorEnable=",      "ElevatorDirection=", "Floor=", "Current Location+",
     "Distance to Travel=", "Destination=",       "Rate="};
 
 // The seven lines, "\r\n" between them and none after the last.
-std::string StatusReportText(const CarState& car, const Module1& m);
+std::string StatusReportText(const CarState& car, const SharedElevatorState& m);
 // Writes the report into the panel's text box.
-void UpdateStatusReport(const CarState& car, const Module1& m, PanelControls& panel);
+void UpdateStatusReport(const CarState& car, const SharedElevatorState& m, PanelControls& panel);

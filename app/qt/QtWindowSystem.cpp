@@ -1,18 +1,18 @@
 #include "app/qt/QtWindowSystem.h"
 
-#include <iostream>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
+#include <iostream>
 
 #include "app/qt/StopSignals.h"
 #include "app/qt/ViewWindow.h"
-#include "panel/qt/Form2.h"
+#include "panel/qt/ControlPanelWindow.h"
 
-QtWindowSystem::QtWindowSystem(ViewWindow& view, Form2& panel) : view_(view), panel_(panel) {}
+QtWindowSystem::QtWindowSystem(ViewWindow& view, ControlPanelWindow& panel)
+    : view_(view), panel_(panel) {}
 
 QtWindowSystem::~QtWindowSystem() { view_.SetCloseHandler({}); }
 

@@ -4,13 +4,13 @@
 
 #include "app/WindowSystem.h"
 
-class Form2;
+class ControlPanelWindow;
 class ViewWindow;
 
 // The two Qt windows as the program's start-up and frame loop reach them.
 class QtWindowSystem : public WindowSystem {
  public:
-  QtWindowSystem(ViewWindow& view, Form2& panel);
+  QtWindowSystem(ViewWindow& view, ControlPanelWindow& panel);
   ~QtWindowSystem() override;
 
   void ShowPanel() override;
@@ -26,6 +26,6 @@ class QtWindowSystem : public WindowSystem {
 
  private:
   ViewWindow& view_;
-  Form2& panel_;
+  ControlPanelWindow& panel_;
   long processed_ = 0;
 };

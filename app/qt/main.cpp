@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/Form1.h"
+#include "app/ViewProgram.h"
 #include "app/qt/QtWindowSystem.h"
 #include "app/qt/StopSignals.h"
 #include "app/qt/ViewWindow.h"
-#include "elevator/Module1.h"
+#include "elevator/SharedElevatorState.h"
 #include "pacing/SystemTickSource.h"
-#include "panel/qt/Form2.h"
+#include "panel/qt/ControlPanelWindow.h"
 
 #ifdef ASCENTOR_HAVE_GL
 #include "engine/gl/GlBackend.h"
@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
   // The program never enters Qt's event loop and ends by itself, not with its last window.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  Module1 module1;
+  SharedElevatorState elevatorState;
   ViewWindow view;
-  Form2 panel(module1);
+  ControlPanelWindow panel(elevatorState);
   std::string failure;
   try {
     // The backend's OpenGL objects refer to the view, so it is released before the view.
@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     KeyboardLink link(view, backend.Keyboard());
     QtWindowSystem windows(view, panel);
     SystemTickSource ticks;
-    Form1 form1(backend, windows, ticks, module1);
-    return form1.Load();
+    ViewProgram program(backend, windows, ticks, elevatorState);
+    return program.Load();
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "elevator/CarState.h"
-#include "elevator/Module1.h"
+#include "elevator/SharedElevatorState.h"
 #include "panel/StatusReport.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulation.h"
@@ -40,7 +40,7 @@ BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMillisecond);
 
 void BM_StatusReportText(benchmark::State& state) {
   CarState car{14.75f, -1, 1234.567f};
-  Module1 m;
+  SharedElevatorState m;
   m.CurrentFloor = 48;
   m.DistanceToTravel = 3450.0f;
   m.Destination = 3415.0f;

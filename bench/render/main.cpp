@@ -124,7 +124,7 @@ double QuadStartupMs(const std::string& folder) {
   Engine& engine = view.GetEngine();
   engine.SetSearchFolder(folder);
   TextureFactory(engine).LoadTexture("marbl3.bmp", "Marble3", -1, -1, 0, -1, -1);
-  engine.ClearFrame(BoolFalse);
+  engine.ClearFrame(false);
   view.Device().RenderFillQuad(engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
   engine.PresentFrame();
   return WallMs() - t0;
@@ -201,12 +201,12 @@ int main(int argc, char** argv) {
 
     const std::int32_t fillTexture = engine.Textures().Find("Marble3");
     const auto fillFrame = [&] {
-      engine.ClearFrame(BoolFalse);
+      engine.ClearFrame(false);
       device.RenderFillQuad(engine.Textures(), fillTexture, 8.0f);
       engine.PresentFrame();
     };
     const Sample empty = Time(warmup, frames, [&] {
-      engine.ClearFrame(BoolFalse);
+      engine.ClearFrame(false);
       engine.PresentFrame();
     });
     Sample fill;  // every pose's fill frames together, for the table

@@ -19,8 +19,8 @@ namespace {
 
 class FakePanel : public PanelControls {
  public:
-  int Check1Value() override { return 1; }
-  void SetText1(const std::string&) override {}
+  bool SyncTicked() override { return true; }
+  void SetStatusText(const std::string&) override {}
 };
 
 class FakeWindows : public WindowSystem {

@@ -246,7 +246,7 @@ TEST(BuildFailures, UnknownTextureIsARuntimeErrorAtItsFirstPanel) {
   const MeshGroups groups = CreateMeshGroups(scene);
   for (const TextureFile& t : kTextureTable)
     if (t.name != "Wood1") factory.LoadTexture(std::string(t.file), std::string(t.name), -1, -1, 0, -1, -1);
-  Integer n = 0;
+  std::int16_t n = 0;
   try {
     BuildTower(groups, engine.Globals(), n, [](const std::string&) {});
     FAIL() << "the build went through without Wood1";
@@ -260,7 +260,7 @@ TEST(BuildFailures, UnknownTextureIsARuntimeErrorAtItsFirstPanel) {
 TEST(BuildFailures, GroupsNotCreatedAreARuntimeError) {
   HeadlessBackend backend;
   Engine engine(backend);
-  Integer n = 0;
+  std::int16_t n = 0;
   EXPECT_THROW(BuildTower(MeshGroups{}, engine.Globals(), n, [](const std::string&) {}),
                RuntimeError);
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
+#include "app/ViewProgram.h"
 #include "building/Textures.h"
-#include "elevator/Module1.h"
+#include "elevator/SharedElevatorState.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "pacing/VirtualClock.h"
@@ -20,8 +20,8 @@ TEST(StartUpTextures, AllTenLoadedBeforeTheFirstProgressLine) {
   HeadlessBackend backend;
   HeadlessWindows windows;
   VirtualClock clock;
-  Module1 module1;
-  Form1 form(backend, windows, clock, module1);
+  SharedElevatorState elevatorState;
+  ViewProgram form(backend, windows, clock, elevatorState);
   std::vector<std::string> namesAtFirstLine;
   bool seen = false;
   windows.SetPrintHook([&](const std::string& text) {

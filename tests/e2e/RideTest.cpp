@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
+#include "app/ViewProgram.h"
 #include "app/qt/QtWindowSystem.h"
 #include "app/qt/ViewWindow.h"
-#include "elevator/Module1.h"
+#include "elevator/SharedElevatorState.h"
 #include "engine/Camera.h"
 #include "engine/gl/GlBackend.h"
 #include "pacing/SystemTickSource.h"
-#include "panel/qt/Form2.h"
+#include "panel/qt/ControlPanelWindow.h"
 #include "tools/sim/Simulation.h"
 
 extern char** environ;
@@ -72,9 +72,9 @@ struct Report {
   float location = NAN;
 };
 
-Report ReadReport(const Form2& panel) {
+Report ReadReport(const ControlPanelWindow& panel) {
   Report r;
-  const std::string text = panel.Text1->toPlainText().toStdString();
+  const std::string text = panel.statusBox->toPlainText().toStdString();
   if (text.empty()) return r;
   // The text box turns "\r\n" into paragraph breaks; put them back for the reader.
   std::string crlf;
@@ -94,7 +94,7 @@ Report ReadReport(const Form2& panel) {
 // time: an xdotool run, or a wait until the panel shows what the user waits for.
 class PlayedWindows : public QtWindowSystem {
  public:
-  PlayedWindows(ViewWindow& view, Form2& panel) : QtWindowSystem(view, panel) {}
+  PlayedWindows(ViewWindow& view, ControlPanelWindow& panel) : QtWindowSystem(view, panel) {}
   std::function<void()> Step;
   void ProcessEvents() override {
     QtWindowSystem::ProcessEvents();
@@ -112,18 +112,18 @@ struct Action {
 class Ride : public testing::Test {
  public:
   void Play(const std::function<std::vector<Action>(Ride&)>& script) {
-    Module1 module1;
+    SharedElevatorState elevatorState;
     ViewWindow view;
-    Form2 panel(module1);
+    ControlPanelWindow panel(elevatorState);
     GlBackend backend;
     view.SetKeyboard(&backend.Keyboard());
     PlayedWindows windows(view, panel);
     SystemTickSource ticks;
-    Form1 form1(backend, windows, ticks, module1);
+    ViewProgram program(backend, windows, ticks, elevatorState);
     view_ = &view;
     panel_ = &panel;
-    form1_ = &form1;
-    module1_ = &module1;
+    program_ = &program;
+    elevatorState_ = &elevatorState;
 
     std::vector<Action> actions = script(*this);
     // Last of all the user leaves with Escape; the loop must then end by itself.
@@ -149,7 +149,7 @@ class Ride : public testing::Test {
       const double waited = std::chrono::duration<double>(Clock::now() - since).count();
       if (!done && waited > action.timeoutSeconds) {
         ADD_FAILURE() << "gave up after " << waited << " s waiting for " << action.what
-                      << "; the panel reads:\n" << panel.Text1->toPlainText().toStdString();
+                      << "; the panel reads:\n" << panel.statusBox->toPlainText().toStdString();
         next = actions.size();
         view.close();  // ends the loop at the next exit test
         return;
@@ -159,7 +159,7 @@ class Ride : public testing::Test {
         started = false;
       }
     };
-    EXPECT_EQ(form1.Load(), 0);
+    EXPECT_EQ(program.Load(), 0);
     view.SetKeyboard(nullptr);
     // Escape ends the loop while xdotool still holds it.
     EXPECT_GE(next, actions.size() - 2) << "the loop ended before the script did";
@@ -193,9 +193,9 @@ class Ride : public testing::Test {
   }
 
   ViewWindow* view_ = nullptr;
-  Form2* panel_ = nullptr;
-  Form1* form1_ = nullptr;
-  Module1* module1_ = nullptr;
+  ControlPanelWindow* panel_ = nullptr;
+  ViewProgram* program_ = nullptr;
+  SharedElevatorState* elevatorState_ = nullptr;
   Report report_;
   long frames_ = 0;
 };
@@ -207,27 +207,27 @@ TEST_F(Ride, SliderGoAndSyncTakeTheCarAndTheViewToFloorTen) {
     std::vector<Action> a;
     a.push_back(t.Wait("the first report", [&] { return t.report_.direction == 0; }));
     a.push_back(t.Wait("the camera", [&] {
-      cameraAtStart = t.form1_->GetCamera()->GetPosition().Y;
+      cameraAtStart = t.program_->GetCamera()->GetPosition().Y;
       return true;
     }));
     // Focus on the slider's handle, which stands at the left end for position 1, then keys.
     a.push_back(t.Click("the slider's handle", 14, 136 + 17));
     a.push_back({"slider keys", {"key", "--delay", "60", "Home", "Right", "Right", "Right",
                                  "Right", "Right", "Right", "Right", "Right", "Right"}, {}, 30});
-    a.push_back(t.Wait("the slider at 10", [&] { return t.panel_->Slider1->value() == 10; }, 10));
+    a.push_back(t.Wait("the slider at 10", [&] { return t.panel_->floorSlider->value() == 10; }, 10));
     // "Sync" starts ticked: untick and tick it again by hand.
     a.push_back(t.Click("Sync", 208 + 30, 176 + 12));
-    a.push_back(t.Wait("Sync unticked", [&] { return t.panel_->Check1Value() == 0; }, 10));
+    a.push_back(t.Wait("Sync unticked", [&] { return !t.panel_->SyncTicked(); }, 10));
     a.push_back(t.Click("Sync", 208 + 30, 176 + 12));
-    a.push_back(t.Wait("Sync ticked", [&] { return t.panel_->Check1Value() == 1; }, 10));
+    a.push_back(t.Wait("Sync ticked", [&] { return t.panel_->SyncTicked(); }, 10));
     a.push_back(t.Click("Go", 128 + 28, 176 + 12));
     a.push_back(t.Wait("the car to leave", [&] { return t.report_.location > 0; }, 10));
     a.push_back(t.Wait("the car at rest on floor 10", [&] {
-      return t.module1_->GotoFloor == 0 && t.report_.direction == 0 && t.report_.enable == 0 &&
+      return t.elevatorState_->GotoFloor == 0 && t.report_.direction == 0 && t.report_.enable == 0 &&
              t.report_.floor == 10;
     }));
     a.push_back(t.Steady("the car staying at rest", [&] {
-      cameraAtEnd = t.form1_->GetCamera()->GetPosition().Y;
+      cameraAtEnd = t.program_->GetCamera()->GetPosition().Y;
       return t.report_.direction == 0 && t.report_.enable == 0 && t.report_.floor == 10;
     }, 30));
     return a;
@@ -247,7 +247,7 @@ TEST_F(Ride, KeyOneRunsTheCarUpAndKeyTwoBrakesItToAStop) {
     a.push_back(t.Tap("1"));
     a.push_back(t.Wait("the car running upward", [&] {
       lastSpeed = t.report_.enable;
-      return t.module1_->GotoFloor == 0 && t.report_.direction == 1 && t.report_.enable >= 5 &&
+      return t.elevatorState_->GotoFloor == 0 && t.report_.direction == 1 && t.report_.enable >= 5 &&
              t.report_.location > 0;
     }, 10));
     a.push_back(t.Tap("2"));
@@ -261,7 +261,7 @@ TEST_F(Ride, KeyOneRunsTheCarUpAndKeyTwoBrakesItToAStop) {
     }, 10));
     a.push_back(t.Steady("the car staying put", [&] {
       return t.report_.direction == 0 && t.report_.enable == 0 &&
-             t.report_.location == stoppedAt && t.module1_->GotoFloor == 0;
+             t.report_.location == stoppedAt && t.elevatorState_->GotoFloor == 0;
     }, 30));
     return a;
   });

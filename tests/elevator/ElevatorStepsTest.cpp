@@ -15,21 +15,21 @@ namespace {
 
 class FakeSync : public SyncSwitch {
  public:
-  int Check1Value() override { return check1; }
-  int check1 = 1;
+  bool SyncTicked() override { return ticked; }
+  bool ticked = true;
 };
 
 class Elevator : public testing::Test {
  protected:
   // The car standing at `height` since the previous frame, so its floor index is current.
-  void StandAt(Single height) {
+  void StandAt(float height) {
     car_.MoveBy(0, height - car_.GetPosition().Y, 0);
     state.CurrentLocation = height;
     FloorUpdate(m, state);
   }
-  Single CarY() const { return car_.GetPosition().Y; }
+  float CarY() const { return car_.GetPosition().Y; }
 
-  Module1 m;
+  SharedElevatorState m;
   CarState state;
   MeshGroup car_{"Elevator1"};
   Camera camera_;
@@ -39,12 +39,12 @@ class Elevator : public testing::Test {
 
 struct TripStartCase {
   const char* name;
-  Single height;
-  Integer gotoFloor;
-  Integer directionBefore;
-  Integer direction;                 // after the trip start
-  std::optional<Single> origin;      // unset: OriginFloor and DistanceToTravel untouched
-  Single distance;
+  float height;
+  std::int16_t gotoFloor;
+  std::int16_t directionBefore;
+  std::int16_t direction;                 // after the trip start
+  std::optional<float> origin;      // unset: OriginFloor and DistanceToTravel untouched
+  float distance;
 };
 
 class TripStartRule : public Elevator, public testing::WithParamInterface<TripStartCase> {};
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TripStartCase{"LobbyToStorey2", 0.0f, 2, 0, 1, -1.0f, 75.0f},
         TripStartCase{"Storey5ToLobby", 150.0f, -1, 0, -1, 5.0f, 150.0f},
         TripStartCase{"OwnFloor", 150.0f, 5, 0, 0, std::nullopt, 0},
-        // 75 less the car's height, in Single precision.
+        // 75 less the car's height, in single precision.
         TripStartCase{"JustBelowStorey2", 74.8f, 2, 0, 1, (74.8f - 25.0f) / 25.0f, 75.0f - 74.8f},
         TripStartCase{"JustAboveStorey2", 75.2f, 2, 0, 0, std::nullopt, 0},
         TripStartCase{"NoRequest", 150.0f, 0, 0, 0, std::nullopt, 0},
@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PhaseCase {
   const char* name;
-  Single enable;
-  Integer direction;
-  Single move;         // the motion steps' total move this frame
-  Single enableAfter;
+  float enable;
+  std::int16_t direction;
+  float move;         // the motion steps' total move this frame
+  float enableAfter;
 };
 
 class Phase : public Elevator, public testing::WithParamInterface<PhaseCase> {};
@@ -118,7 +118,7 @@ TEST_F(Elevator, BrakingWithoutARequestNeitherFiresNorArmsTheLeveling) {
   for (int i = 0; i < 60; ++i) MotionSteps(m, state, mover);
   EXPECT_EQ(state.ElevatorEnable, 0.0f);
   EXPECT_EQ(state.ElevatorDirection, 0);
-  EXPECT_EQ(m.LevelingActive, 0);
+  EXPECT_FALSE(m.LevelingActive);
 }
 
 TEST_F(Elevator, UpBrakingChainsIntoTheSameFrame) {
@@ -134,14 +134,14 @@ TEST_F(Elevator, UpBrakingChainsIntoTheSameFrame) {
   EXPECT_EQ(CarY(), 200.0f + 3.0f + 3.0f);  // 15 / 5, then the capped 15 / 5 again
   EXPECT_EQ(state.ElevatorEnable, 14.75f);
   EXPECT_EQ(state.ElevatorDirection, -1);
-  EXPECT_EQ(m.LevelingActive, -1);
+  EXPECT_TRUE(m.LevelingActive);
   EXPECT_EQ(m.Destination, 240.0f);
 }
 
 struct WindowCase {
-  Single location;
-  Single enable;
-  Integer leveling;
+  float location;
+  float enable;
+  bool leveling;
   bool arrives;
 };
 
@@ -155,32 +155,32 @@ TEST_P(ArrivalWindow, NeedsRestLevelingAndAStrictlyInsideHeight) {
   state.CurrentLocation = c.location;
   ArrivalTest(m, state);
   EXPECT_EQ(m.GotoFloor, c.arrives ? 0 : 2);
-  EXPECT_EQ(m.LevelingActive, c.arrives ? 0 : c.leveling);
+  EXPECT_EQ(m.LevelingActive, !c.arrives && c.leveling);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, ArrivalWindow,
-    testing::Values(WindowCase{74.69999695f, 0.0f, -1, false}, WindowCase{74.8f, 0.0f, -1, true},
-                    WindowCase{75.0f, 0.0f, -1, true}, WindowCase{75.2f, 0.0f, -1, true},
-                    WindowCase{75.30000305f, 0.0f, -1, false},
-                    WindowCase{75.0f, 0.25f, -1, false},  // a braking car passes through
-                    WindowCase{75.0f, 0.0f, 0, false}),  // never levelled: the request stays
+    testing::Values(WindowCase{74.69999695f, 0.0f, true, false}, WindowCase{74.8f, 0.0f, true, true},
+                    WindowCase{75.0f, 0.0f, true, true}, WindowCase{75.2f, 0.0f, true, true},
+                    WindowCase{75.30000305f, 0.0f, true, false},
+                    WindowCase{75.0f, 0.25f, true, false},  // a braking car passes through
+                    WindowCase{75.0f, 0.0f, false, false}),  // never levelled: the request stays
     [](const testing::TestParamInfo<WindowCase>& info) {
       const WindowCase& c = info.param;
       return "At" + NumberName(c.location) + "_Speed" + NumberName(c.enable) +
-             (c.leveling == -1 ? "_Leveling" : "_NotLeveling");
+             (c.leveling ? "_Leveling" : "_NotLeveling");
     });
 
 TEST(ArrivalWindowBounds, AreDoubleBoundsRoundedToSingle) {
   // The bounds the edge cases above straddle.
-  EXPECT_EQ(static_cast<Single>(75.0 - 0.3), 74.69999695f);
-  EXPECT_EQ(static_cast<Single>(75.0 + 0.3), 75.30000305f);
+  EXPECT_EQ(static_cast<float>(75.0 - 0.3), 74.69999695f);
+  EXPECT_EQ(static_cast<float>(75.0 + 0.3), 75.30000305f);
 }
 
 struct CreepCase {
-  Single location;
-  Integer leveling;
-  Single move;
+  float location;
+  bool leveling;
+  float move;
 };
 
 class Creep : public Elevator, public testing::WithParamInterface<CreepCase> {};
@@ -197,19 +197,19 @@ TEST_P(Creep, MovesAFifthTowardTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Creep,
-                         testing::Values(CreepCase{70.0f, -1, 0.2f}, CreepCase{80.0f, -1, -0.2f},
-                                         CreepCase{75.0f, -1, 0.0f}, CreepCase{70.0f, 0, 0.0f}),
+                         testing::Values(CreepCase{70.0f, true, 0.2f}, CreepCase{80.0f, true, -0.2f},
+                                         CreepCase{75.0f, true, 0.0f}, CreepCase{70.0f, false, 0.0f}),
                          [](const testing::TestParamInfo<CreepCase>& info) {
                            return "From" + NumberName(info.param.location) +
-                                  (info.param.leveling == -1 ? "_Leveling" : "_NotLeveling");
+                                  (info.param.leveling ? "_Leveling" : "_NotLeveling");
                          });
 
 TEST_F(Elevator, MoveCarLeavesTheCameraWhenSyncIsOff) {
-  sync_.check1 = 0;
+  sync_.ticked = false;
   mover.MoveCar(3.0f);
   EXPECT_EQ(CarY(), 3.0f);
   EXPECT_EQ(camera_.GetPosition().Y, 0.0f);
-  sync_.check1 = 1;
+  sync_.ticked = true;
   mover.MoveCar(3.0f);
   EXPECT_EQ(camera_.GetPosition().Y, 3.0f);
 }

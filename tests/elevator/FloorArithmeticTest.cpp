@@ -8,9 +8,9 @@
 namespace {
 
 struct HeightCase {
-  Single height;
-  Integer floor;
-  Single exact;
+  float height;
+  std::int16_t floor;
+  float exact;
 };
 
 class FloorOfHeight : public testing::TestWithParam<HeightCase> {};

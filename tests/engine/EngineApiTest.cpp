@@ -101,7 +101,7 @@ TEST(EngineGlobals, UnknownTextureNameIsAnErrorNamingIt) {
 TEST(MeshGroup, MoveByAddsUpAndKeepsThePanels) {
   MeshGroup group("Elevator1");
   ExpectNear(group.GetPosition(), 0, 0, 0);
-  group.AddFloorPanel(9, -28, -30, -12.5f, -16, 0.1f, 1, 1, BoolTrue, 0);
+  group.AddFloorPanel(9, -28, -30, -12.5f, -16, 0.1f, 1, 1, true, 0);
   group.MoveBy(0, 100, 0);
   group.MoveBy(1, -0.5f, 2);
   ExpectNear(group.GetPosition(), 1, 99.5, 2);

@@ -56,7 +56,7 @@ class ViewFixture : public ::testing::Test {
 
   std::vector<std::uint8_t> Frame(int& w, int& h) {
     backend_.ClearFrame();
-    scene_->RenderAll(BoolTrue);
+    scene_->RenderAll(true);
     return backend_.ReadPixels(w, h);
   }
   std::array<int, 3> CentreOfFrame() {
@@ -84,10 +84,10 @@ TEST_F(ViewFixture, NearerPanelsHideFartherOnesAndBothFacesShow) {
   const std::int32_t red = engine_->Globals().TextureIdByName("Red");
   const std::int32_t green = engine_->Globals().TextureIdByName("Green");
   const std::int32_t blue = engine_->Globals().TextureIdByName("Blue");
-  walls.AddWallPanel(red, -100, -20, 100, -20, 200, -100, 1, 1, BoolTrue, 0);
+  walls.AddWallPanel(red, -100, -20, 100, -20, 200, -100, 1, 1, true, 0);
   // Drawn from +X to -X: seen from its back, and still drawn.
-  walls.AddWallPanel(green, 0, -10, -100, -10, 200, -100, 1, 1, BoolTrue, 0);
-  walls.AddFloorPanel(blue, -100, -100, 100, 100, -5, 1, 1, BoolTrue, 0);
+  walls.AddWallPanel(green, 0, -10, -100, -10, 200, -100, 1, 1, true, 0);
+  walls.AddFloorPanel(blue, -100, -100, 100, 100, -5, 1, 1, true, 0);
   camera_->SetPosition(0, 0, 0);
   camera_->LookAt(0, 0, -20);
   for (bool culling : {true, false}) {
@@ -106,9 +106,9 @@ TEST_F(ViewFixture, NearerPanelsHideFartherOnesAndBothFacesShow) {
 TEST_F(ViewFixture, GroupPositionTranslatesItsPanels) {
   const std::int32_t red = engine_->Globals().TextureIdByName("Red");
   const std::int32_t green = engine_->Globals().TextureIdByName("Green");
-  scene_->CreateMeshGroup("Back").AddWallPanel(red, -100, -30, 100, -30, 200, -100, 1, 1, BoolTrue, 0);
+  scene_->CreateMeshGroup("Back").AddWallPanel(red, -100, -30, 100, -30, 200, -100, 1, 1, true, 0);
   MeshGroup& car = scene_->CreateMeshGroup("Car");
-  car.AddWallPanel(green, -5, -10, 5, -10, 10, -5, 1, 1, BoolTrue, 0);
+  car.AddWallPanel(green, -5, -10, 5, -10, 10, -5, 1, 1, true, 0);
   camera_->SetPosition(0, 0, 0);
   camera_->LookAt(0, 0, -1);
   EXPECT_EQ(CentreOfFrame(), (std::array<int, 3>{0, 255, 0}));
@@ -132,7 +132,7 @@ TEST_F(ViewFixture, TextureRepeatsAlongTheWallAndStandsUpright) {
   engine_->Textures().Add("Split", "split.bmp", split);
   const std::int32_t id = engine_->Globals().TextureIdByName("Split");
   // One repeat up a wall that fills the view from y -10 to 10 at distance 10.
-  scene_->CreateMeshGroup("W").AddWallPanel(id, -20, -10, 20, -10, 20, -10, 1, 1, BoolTrue, 0);
+  scene_->CreateMeshGroup("W").AddWallPanel(id, -20, -10, 20, -10, 20, -10, 1, 1, true, 0);
   camera_->SetPosition(0, 0, 0);
   camera_->LookAt(0, 0, -10);
   int w = 0, h = 0;
@@ -145,14 +145,14 @@ TEST_F(ViewFixture, ScreenshotIsTheViewAsA24BitBmp) {
   const std::int32_t red = engine_->Globals().TextureIdByName("Red");
   const std::int32_t blue = engine_->Globals().TextureIdByName("Blue");
   MeshGroup& g = scene_->CreateMeshGroup("W");
-  g.AddWallPanel(red, -100, -10, 100, -10, 100, 0, 1, 1, BoolTrue, 0);    // upper half
-  g.AddWallPanel(blue, -100, -10, 100, -10, 100, -100, 1, 1, BoolTrue, 0);  // lower half
+  g.AddWallPanel(red, -100, -10, 100, -10, 100, 0, 1, 1, true, 0);    // upper half
+  g.AddWallPanel(blue, -100, -10, 100, -10, 100, -100, 1, 1, true, 0);  // lower half
   camera_->SetPosition(0, 0, 0);
   camera_->LookAt(0, 0, -10);
   // As the frame loop does it: a frame shown, then the next one cleared, then F1 before that
   // frame is drawn. The screenshot is the picture on the screen.
   backend_.ClearFrame();
-  scene_->RenderAll(BoolTrue);
+  scene_->RenderAll(true);
   backend_.PresentFrame();
   backend_.ClearFrame();
   const std::string path = ::testing::TempDir() + "engine_gl_test_shot.bmp";
@@ -176,12 +176,12 @@ TEST_F(ViewFixture, ScreenshotIsTheViewAsA24BitBmp) {
 // Standing still costs nothing: the frame on the screen is left there. Any change is drawn.
 TEST_F(ViewFixture, UnchangedFrameIsNeitherDrawnNorPresented) {
   const std::int32_t red = engine_->Globals().TextureIdByName("Red");
-  scene_->CreateMeshGroup("W").AddWallPanel(red, -100, -10, 100, -10, 200, -100, 1, 1, BoolTrue, 0);
+  scene_->CreateMeshGroup("W").AddWallPanel(red, -100, -10, 100, -10, 200, -100, 1, 1, true, 0);
   camera_->SetPosition(0, 0, 0);
   camera_->LookAt(0, 0, -10);
   auto frame = [&] {
     backend_.ClearFrame();
-    scene_->RenderAll(BoolTrue);
+    scene_->RenderAll(true);
     const bool skipped = backend_.LastFrameStats().skipped;
     backend_.PresentFrame();
     return skipped;
@@ -221,10 +221,10 @@ TEST_F(ViewFixture, ViewportFollowsTheWindowSize) {
 }
 
 TEST_F(ViewFixture, PanelWithAnUnloadedTextureIsAnError) {
-  scene_->CreateMeshGroup("W").AddFloorPanel(99, 0, 0, 1, 1, 0, 1, 1, BoolTrue, 0);
+  scene_->CreateMeshGroup("W").AddFloorPanel(99, 0, 0, 1, 1, 0, 1, 1, true, 0);
   backend_.ClearFrame();
   try {
-    scene_->RenderAll(BoolTrue);
+    scene_->RenderAll(true);
     FAIL() << "no error";
   } catch (const RuntimeError& e) {
     EXPECT_NE(std::string(e.what()).find("texture id 99"), std::string::npos) << e.what();

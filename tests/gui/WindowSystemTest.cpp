@@ -11,9 +11,9 @@
 #include "app/qt/QtWindowSystem.h"
 #include "app/qt/StopSignals.h"
 #include "app/qt/ViewWindow.h"
-#include "elevator/Module1.h"
+#include "elevator/SharedElevatorState.h"
 #include "engine/KeyboardState.h"
-#include "panel/qt/Form2.h"
+#include "panel/qt/ControlPanelWindow.h"
 
 namespace {
 
@@ -89,9 +89,9 @@ void WindowSystemTest::LosingFocusReleasesEveryKey() {
 }
 
 void WindowSystemTest::ClosingTheViewRunsTheHandlerAndCloses() {
-  Module1 module1;
+  SharedElevatorState elevatorState;
   ViewWindow view;
-  Form2 panel(module1);
+  ControlPanelWindow panel(elevatorState);
   QtWindowSystem windows(view, panel);
   int closes = 0;
   windows.SetViewCloseHandler([&] { ++closes; });
@@ -109,9 +109,9 @@ void WindowSystemTest::ClosingTheViewRunsTheHandlerAndCloses() {
 }
 
 void WindowSystemTest::StopSignalBecomesACloseRequest() {
-  Module1 module1;
+  SharedElevatorState elevatorState;
   ViewWindow view;
-  Form2 panel(module1);
+  ControlPanelWindow panel(elevatorState);
   QtWindowSystem windows(view, panel);
   int closes = 0;
   windows.SetViewCloseHandler([&] { ++closes; });
@@ -129,9 +129,9 @@ void WindowSystemTest::StopSignalBecomesACloseRequest() {
 }
 
 void WindowSystemTest::EventProcessingDeliversDeferredDeletes() {
-  Module1 module1;
+  SharedElevatorState elevatorState;
   ViewWindow view;
-  Form2 panel(module1);
+  ControlPanelWindow panel(elevatorState);
   QtWindowSystem windows(view, panel);
   bool deleted = false;
   auto* doomed = new QObject;
@@ -149,9 +149,9 @@ void WindowSystemTest::ScreenshotGoesIntoTheUsersPicturesFolder() {
   qputenv("HOME", home.path().toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
 
-  Module1 module1;
+  SharedElevatorState elevatorState;
   ViewWindow view;
-  Form2 panel(module1);
+  ControlPanelWindow panel(elevatorState);
   QtWindowSystem windows(view, panel);
   const QString path = QString::fromStdString(windows.ScreenshotPath());
 

@@ -13,7 +13,7 @@
 namespace {
 
 struct NumberCase {
-  Single value;
+  float value;
   const char* text;
 };
 
@@ -39,18 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(IntegerText, IsPlainDigitsWithTheSignColumn) {
-  EXPECT_EQ(NumberText(Integer{0}), " 0");
-  EXPECT_EQ(NumberText(Integer{1}), " 1");
-  EXPECT_EQ(NumberText(Integer{-1}), "-1");
-  EXPECT_EQ(NumberText(Integer{137}), " 137");
-  EXPECT_EQ(NumberText(Integer{-32768}), "-32768");
-  EXPECT_EQ(NumberText(Integer{32767}), " 32767");
+  EXPECT_EQ(NumberText(std::int16_t{0}), " 0");
+  EXPECT_EQ(NumberText(std::int16_t{1}), " 1");
+  EXPECT_EQ(NumberText(std::int16_t{-1}), "-1");
+  EXPECT_EQ(NumberText(std::int16_t{137}), " 137");
+  EXPECT_EQ(NumberText(std::int16_t{-32768}), "-32768");
+  EXPECT_EQ(NumberText(std::int16_t{32767}), " 32767");
 }
 
 class CapturePanel : public PanelControls {
  public:
-  int Check1Value() override { return 1; }
-  void SetText1(const std::string& value) override {
+  bool SyncTicked() override { return true; }
+  void SetStatusText(const std::string& value) override {
     text = value;
     ++writes;
   }
@@ -86,7 +86,7 @@ class StatusReport : public testing::TestWithParam<bool> {
 
 TEST_P(StatusReport, AtRestReadsZerosAndTheLobbyFloor) {
   CarState car;
-  Module1 m;
+  SharedElevatorState m;
   m.CurrentFloor = -1;
   EXPECT_EQ(StatusReportText(car, m),
             "ElevatorEnable= 0\r\nElevatorDirection= 0\r\nFloor=-1\r\nCurrent Location+ 0\r\n"
@@ -95,7 +95,7 @@ TEST_P(StatusReport, AtRestReadsZerosAndTheLobbyFloor) {
 
 TEST_P(StatusReport, DownwardTripShowsMinusWithoutSpace) {
   CarState car{-14.75f, -1, 3163.153f};
-  Module1 m;
+  SharedElevatorState m;
   m.CurrentFloor = 125;
   m.DistanceToTravel = 3175.2f;
   m.Destination = 275.0f;
@@ -108,7 +108,7 @@ TEST_P(StatusReport, DownwardTripShowsMinusWithoutSpace) {
 
 TEST_P(StatusReport, RateIsTheSpeedOverFiveAndTextEndsWithoutBreak) {
   CarState car{15.0f, 1, 85.55f};
-  Module1 m;
+  SharedElevatorState m;
   const std::string text = StatusReportText(car, m);
   EXPECT_EQ(text.substr(text.rfind("\r\n") + 2), "Rate= 3");
   std::size_t breaks = 0;
@@ -120,7 +120,7 @@ TEST_P(StatusReport, RateIsTheSpeedOverFiveAndTextEndsWithoutBreak) {
 
 TEST_P(StatusReport, IsWrittenWholeIntoThePanelEveryCall) {
   CarState car{14.75f, 1, 0.0f};
-  Module1 m;
+  SharedElevatorState m;
   CapturePanel panel;
   UpdateStatusReport(car, m, panel);
   UpdateStatusReport(car, m, panel);

@@ -79,7 +79,7 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
   Simulation sim(RandomUser(20240611u, kFrames), kFrames);
   std::int64_t frames = 0, moving = 0, trips = 0, failures = 0;
   float lowest = 0, highest = 0;
-  Integer lastGoto = 0;
+  std::int16_t lastGoto = 0;
   int heldBrake = 0;
   std::int64_t brakes = 0;
   KeyboardState& keyboard = sim.HeadlessEngine().Keyboard();
@@ -96,7 +96,7 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
       keyboard.Press(heldBrake);
       ++brakes;
     }
-    const Module1& m = sim.State();
+    const SharedElevatorState& m = sim.State();
     const Vector3 camera = sim.Form().GetCamera()->GetPosition();
     const float values[] = {car.ElevatorEnable, car.CurrentLocation, m.CurrentFloorExact,
                             m.OriginFloor, m.DistanceToTravel, m.RampFloors, m.Destination,
@@ -105,8 +105,7 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
               IsMultipleOfQuarter(car.ElevatorEnable) &&
               (car.ElevatorDirection == -1 || car.ElevatorDirection == 0 ||
                car.ElevatorDirection == 1) &&
-              (car.ElevatorDirection != 0 || car.ElevatorEnable == 0) &&
-              (m.LevelingActive == 0 || m.LevelingActive == -1);
+              (car.ElevatorDirection != 0 || car.ElevatorEnable == 0);
     for (float v : values) ok = ok && !std::isnan(v);
     if (!ok && ++failures <= 5)
       ADD_FAILURE() << "frame " << frame << ": ElevatorEnable " << car.ElevatorEnable

@@ -12,10 +12,10 @@
 // What one loop frame of a scripted run leaves behind.
 struct FrameRecord {
   std::int64_t frame = 0;
-  Single start = 0;        // CurrentLocation: the car's height at the frame's start
+  float start = 0;        // CurrentLocation: the car's height at the frame's start
   CarState car;            // after the motion stage
-  Module1 state;           // after the motion stage
-  Single carY = 0;         // the car group's Y at the frame's end
+  SharedElevatorState state;           // after the motion stage
+  float carY = 0;         // the car group's Y at the frame's end
   Vector3 camera;          // at the frame's end
   std::array<std::string, 7> report;  // the values the frame's status report showed
 };
@@ -24,13 +24,13 @@ struct FrameRecord {
 // group is moved to that height in frame 1's event step, so from frame 2 on the car stands
 // there as if it had always done so (start-up's own event step comes before the groups exist).
 inline std::vector<FrameRecord> RunScenario(const std::string& script, std::int64_t frames,
-                                            Single placeAt = 0.0f) {
+                                            float placeAt = 0.0f) {
   std::istringstream in(script);
   Simulation sim(ParseScript(in), frames);
   std::vector<FrameRecord> records;
   records.reserve(static_cast<std::size_t>(frames));
   sim.OnFrameEnd([&](std::int64_t frame) {
-    Form1& form = sim.Form();
+    ViewProgram& form = sim.Form();
     FrameRecord r;
     r.frame = frame;
     r.start = form.Car.CurrentLocation;
@@ -38,7 +38,7 @@ inline std::vector<FrameRecord> RunScenario(const std::string& script, std::int6
     r.state = sim.State();
     r.carY = form.Groups().Elevator1->GetPosition().Y;
     r.camera = form.GetCamera()->GetPosition();
-    r.report = StatusReportValues(sim.Windows().HeadlessPanelControls().Text1());
+    r.report = StatusReportValues(sim.Windows().HeadlessPanelControls().statusBox());
     records.push_back(r);
     if (frame == 1 && placeAt != 0.0f) form.Groups().Elevator1->MoveBy(0.0f, placeAt, 0.0f);
   });

@@ -27,20 +27,20 @@ std::int64_t ArrivalFrame(const std::vector<FrameRecord>& run) {
 
 struct TripCase {
   const char* name;
-  Single placeAt;
+  float placeAt;
   int slider;
   std::int64_t frames;
   // Braking test: the frame it fires in, that frame's start height, Destination then.
   std::int64_t brakeFrame;  // 0: not checked
-  std::optional<Single> brakeStart;
-  std::optional<Single> destination;
+  std::optional<float> brakeStart;
+  std::optional<float> destination;
   // Braking ends (speed 0): the frame and, roughly, the car's height after it.
   std::int64_t brakeEndFrame;  // 0: not checked
-  std::optional<Single> brakeEndHeight;
+  std::optional<float> brakeEndHeight;
   double brakeEndTolerance;
   // Arrival: the frame and, roughly, its start height.
   std::int64_t arrivalFrame;
-  Single arrivalStart;
+  float arrivalStart;
 };
 
 class Trip : public testing::TestWithParam<TripCase> {};
@@ -78,7 +78,7 @@ TEST_P(Trip, BrakesAndArrivesAsDocumented) {
   EXPECT_EQ(arrival, c.arrivalFrame);
   ASSERT_GT(arrival, 0);
   EXPECT_NEAR(TripFrame(run, arrival).start, c.arrivalStart, 0.01);
-  EXPECT_EQ(TripFrame(run, arrival).state.LevelingActive, 0);
+  EXPECT_FALSE(TripFrame(run, arrival).state.LevelingActive);
   // Arrived means at rest: the car does not move after the trip.
   EXPECT_EQ(run.back().carY, TripFrame(run, arrival).carY);
   EXPECT_EQ(run.back().car.ElevatorDirection, 0);
@@ -120,7 +120,7 @@ TEST(Storey2FromLobby, BrakesBeforeTheCap) {
   // The chained braking step leaves the speed where the frame found it.
   EXPECT_EQ(brake.car.ElevatorEnable, 9.25f);
   EXPECT_EQ(brake.car.ElevatorDirection, -1);
-  EXPECT_EQ(brake.state.LevelingActive, -1);
+  EXPECT_TRUE(brake.state.LevelingActive);
 }
 
 TEST(OneUpFromStorey2, RepeatedTripStartsGainAQuarterAFrame) {
@@ -139,7 +139,7 @@ TEST(OneDownFromStorey3, BrakesInTheFirstFrameThenCreeps) {
   const FrameRecord& first = TripFrame(run, 1);
   EXPECT_EQ(first.car.ElevatorDirection, 0);
   EXPECT_EQ(first.car.ElevatorEnable, 0.0f);
-  EXPECT_EQ(first.state.LevelingActive, -1);
+  EXPECT_TRUE(first.state.LevelingActive);
   // The braking step's -0.05 and the creep's -0.2.
   EXPECT_EQ(first.carY, 100.0f - 0.05f - 0.2f);
   const std::int64_t arrival = ArrivalFrame(run);
@@ -163,7 +163,7 @@ TEST(RequestChangedDuringRun, BrakesForTheOldTargetThenGoesDown) {
   // Next frame a down trip starts with the leveling still armed.
   const FrameRecord& down = TripFrame(run, stop + 1);
   EXPECT_EQ(down.car.ElevatorDirection, -1);
-  EXPECT_EQ(down.state.LevelingActive, -1);
+  EXPECT_TRUE(down.state.LevelingActive);
   EXPECT_EQ(down.state.GotoFloor, 10);
   const std::int64_t arrival = ArrivalFrame(run);
   ASSERT_GT(arrival, stop);
@@ -177,10 +177,10 @@ TEST(RequestWhileCreeping, StartsATripAtOnceWithTheLevelingStillArmed) {
   // trip frame 76's event step.
   const auto run = RunScenario("2 go 2\n78 go 10\n", 300);
   ASSERT_EQ(TripFrame(run, 76).car.ElevatorDirection, 0);
-  ASSERT_EQ(TripFrame(run, 76).state.LevelingActive, -1);
+  ASSERT_TRUE(TripFrame(run, 76).state.LevelingActive);
   const FrameRecord& next = TripFrame(run, 77);
   EXPECT_EQ(next.car.ElevatorDirection, 1);
-  EXPECT_EQ(next.state.LevelingActive, -1);
+  EXPECT_TRUE(next.state.LevelingActive);
   EXPECT_EQ(next.state.GotoFloor, 10);
   // The creep now pulls up, toward the new target: +0.2 on top of the run's first move of 0.
   EXPECT_NEAR(next.carY - TripFrame(run, 76).carY, 0.2f, 1e-4);
@@ -205,7 +205,7 @@ TEST(DirectionKeys, KeyOneRunsUpUntilKeyTwoBrakesWithoutLeveling) {
   EXPECT_GT(at(358).car.ElevatorEnable, 0.0f);
   EXPECT_EQ(at(359).car.ElevatorEnable, 0.0f);
   EXPECT_EQ(at(359).car.ElevatorDirection, 0);
-  for (const FrameRecord& r : run) EXPECT_EQ(r.state.LevelingActive, 0);
+  for (const FrameRecord& r : run) EXPECT_FALSE(r.state.LevelingActive);
   EXPECT_EQ(at(420).carY, at(359).carY);
 }
 
@@ -234,7 +234,7 @@ TEST(Request, ForTheCarsOwnFloorStartsNothing) {
     EXPECT_EQ(r.car.ElevatorDirection, 0);
   }
   EXPECT_EQ(run.back().state.GotoFloor, 5);
-  EXPECT_EQ(run.back().state.LevelingActive, 0);
+  EXPECT_FALSE(run.back().state.LevelingActive);
 }
 
 TEST(Request, JustBelowAFloorTravelsTheSingleDifference) {

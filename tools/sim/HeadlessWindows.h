@@ -9,16 +9,16 @@
 // The control panel without a window: the text box, the slider, "Go" and "Sync" as plain values.
 class HeadlessPanel : public PanelControls {
  public:
-  int Check1Value() override { return check1_; }
-  void SetText1(const std::string& text) override { text1_ = text; }
+  bool SyncTicked() override { return syncTicked_; }
+  void SetStatusText(const std::string& text) override { text1_ = text; }
 
-  void SetCheck1(int value) { check1_ = value; }
-  const std::string& Text1() const { return text1_; }
+  void SetSyncTicked(bool ticked) { syncTicked_ = ticked; }
+  const std::string& statusBox() const { return text1_; }
   // Back to the settings at start, as a re-created panel has them.
   void Reset() { *this = HeadlessPanel(); }
 
  private:
-  int check1_ = 1;
+  bool syncTicked_ = true;
   std::string text1_;
 };
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/Form1.h"
-#include "elevator/Module1.h"
+#include "app/ViewProgram.h"
+#include "elevator/SharedElevatorState.h"
 #include "engine/Engine.h"
 #include "engine/MeshGroup.h"
 #include "engine/Scene.h"
@@ -90,8 +90,8 @@ int PanelsCommand(const std::vector<std::string>& args, std::ostream& out, std::
   HeadlessBackend backend;
   HeadlessWindows windows;
   VirtualClock clock;
-  Module1 module1;
-  Form1 form(backend, windows, clock, module1);
+  SharedElevatorState elevatorState;
+  ViewProgram form(backend, windows, clock, elevatorState);
 
   std::vector<Line> lines;
   windows.SetPrintHook([&](const std::string& text) {

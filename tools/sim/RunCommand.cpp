@@ -109,8 +109,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     Vector3 camera;
   } last;
   sim.OnFrameEnd([&](std::int64_t frame) {
-    Form1& form = sim.Form();
-    const std::string& report = sim.Windows().HeadlessPanelControls().Text1();
+    ViewProgram& form = sim.Form();
+    const std::string& report = sim.Windows().HeadlessPanelControls().statusBox();
     const float carY = form.Groups().Elevator1->GetPosition().Y;
     const Vector3 camera = form.GetCamera()->GetPosition();
     if (options.quiet) {

@@ -12,7 +12,7 @@
 Simulation::Simulation(Script script, std::optional<std::int64_t> frames)
     : script_(std::move(script)),
       frames_(frames),
-      form_(backend_, windows_, clock_, module1_) {
+      form_(backend_, windows_, clock_, elevatorState_) {
   for (const ScriptEvent& event : script_.events) {
     if (event.kind == ScriptEvent::Kind::Keys) {
       // Held in frame F's polls means pressed in the event step before it, and released
@@ -49,10 +49,10 @@ void Simulation::EventStep(std::int64_t step) {
         break;
       case ScriptEvent::Kind::Go:
         // A closed panel comes back hidden: nobody can click it any more.
-        if (!panelClosed_) module1_.GotoFloor = FloorRequestFromSlider(event.value);
+        if (!panelClosed_) elevatorState_.GotoFloor = FloorRequestFromSlider(event.value);
         break;
       case ScriptEvent::Kind::Sync:
-        if (!panelClosed_) windows_.HeadlessPanelControls().SetCheck1(event.value);
+        if (!panelClosed_) windows_.HeadlessPanelControls().SetSyncTicked(event.value != 0);
         break;
       case ScriptEvent::Kind::ClosePanel:
         panelClosed_ = true;

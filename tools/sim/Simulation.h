@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
-#include "elevator/Module1.h"
+#include "app/ViewProgram.h"
+#include "elevator/SharedElevatorState.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "pacing/VirtualClock.h"
 #include "tools/sim/HeadlessWindows.h"
@@ -32,8 +32,8 @@ class Simulation {
   // Start-up, the frame loop, shutdown. A RuntimeError ends it, as it ends the program.
   int Run();
 
-  Form1& Form() { return form_; }
-  Module1& State() { return module1_; }
+  ViewProgram& Form() { return form_; }
+  SharedElevatorState& State() { return elevatorState_; }
   HeadlessWindows& Windows() { return windows_; }
   HeadlessBackend& HeadlessEngine() { return backend_; }
 
@@ -56,8 +56,8 @@ class Simulation {
   HeadlessBackend backend_;
   HeadlessWindows windows_;
   VirtualClock clock_;
-  Module1 module1_;
-  Form1 form_;
+  SharedElevatorState elevatorState_;
+  ViewProgram form_;
 };
 
 // The seven values of a status report text, as it wrote them after their labels.

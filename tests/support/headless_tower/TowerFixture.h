@@ -45,7 +45,7 @@ class Tower {
   const std::vector<ReceivedPanel>& Panels() const { return panels_; }
   const std::vector<PrintedLine>& Lines() const { return lines_; }
   const Scene& GetScene() const { return scene_; }
-  Integer StoreyIndex() const { return storeyIndex_; }
+  std::int16_t StoreyIndex() const { return storeyIndex_; }
 
   // The panels from the line at `stage` up to the next line (or the end).
   std::vector<ReceivedPanel> Stage(std::size_t stage) const {
@@ -76,7 +76,7 @@ class Tower {
   Scene scene_;
   TextureFactory factory_;
   MeshGroups groups_;
-  Integer storeyIndex_ = 0;
+  std::int16_t storeyIndex_ = 0;
   std::vector<PrintedLine> lines_;
   std::vector<ReceivedPanel> panels_;
 };

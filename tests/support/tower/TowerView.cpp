@@ -44,7 +44,7 @@ void TowerView::Start(const std::string& folder) {
     PrefetchTextures(*textures_);
   }
   engine_->SelectDevice();
-  engine_->InitWindowed(window_.get(), BoolTrue, 0);
+  engine_->InitWindowed(window_.get(), true, 0);
   // Every frame is drawn, still camera or not: the frames are what is timed and compared.
   backend_.SetSkipUnchanged(false);
 }
@@ -66,12 +66,12 @@ void TowerView::SetPose(const TowerPose& pose) {
 }
 
 void TowerView::Frame() {
-  engine_->ClearFrame(BoolFalse);
-  scene_->RenderAll(BoolTrue);
+  engine_->ClearFrame(false);
+  scene_->RenderAll(true);
   engine_->PresentFrame();
 }
 
 void TowerView::Draw() {
-  engine_->ClearFrame(BoolFalse);
-  scene_->RenderAll(BoolTrue);
+  engine_->ClearFrame(false);
+  scene_->RenderAll(true);
 }

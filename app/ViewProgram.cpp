@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/ViewProgram.h"
 
 #include "app/KeyControls.h"
 #include "app/WindowSystem.h"
@@ -13,22 +13,23 @@
 #include "panel/StatusReport.h"
 
 namespace {
-constexpr Integer kEscape = 1;
+constexpr std::int16_t kEscape = 1;
 constexpr std::int32_t kFramesPerSecond = 60;
 }  // namespace
 
-Form1::Form1(Backend& backend, WindowSystem& windows, TickSource& ticks, Module1& module1)
-    : backend_(backend), windows_(windows), module1_(module1), limiter_(ticks) {
-  windows_.SetViewCloseHandler([this] { KeepRunning = BoolFalse; });
+ViewProgram::ViewProgram(Backend& backend, WindowSystem& windows, TickSource& ticks,
+                         SharedElevatorState& elevatorState)
+    : backend_(backend), windows_(windows), elevatorState_(elevatorState), limiter_(ticks) {
+  windows_.SetViewCloseHandler([this] { KeepRunning = false; });
 }
 
-Form1::~Form1() {
+ViewProgram::~ViewProgram() {
   windows_.SetViewCloseHandler({});
   Shutdown();
 }
 
-int Form1::Load() {
-  KeepRunning = BoolTrue;
+int ViewProgram::Load() {
+  KeepRunning = true;
   windows_.ShowPanel();
   windows_.ShowView();
 
@@ -37,11 +38,13 @@ int Form1::Load() {
   camera_ = std::make_unique<Camera>(*engine_);
   textureFactory_ = std::make_unique<TextureFactory>(*engine_);
 
+  // The title says 0.3 while the panel's caption says 0.4: both as the program has always shown
+  // them.
   windows_.PrintLine("Ascentor 0.3 Alpha");
   // The pictures are read while the device and its context start, which takes as long.
   engine_->SetSearchFolder(windows_.ProgramFolder());
   PrefetchTextures(*textureFactory_);
-  if (engine_->SelectDevice() != BoolTrue) return 0;  // ends at once, without the shutdown
+  if (!engine_->SelectDevice()) return 0;  // ends at once, without the shutdown
   windows_.ProcessEvents();
 
   StartUp();
@@ -51,11 +54,11 @@ int Form1::Load() {
   return 0;
 }
 
-void Form1::StartUp() {
+void ViewProgram::StartUp() {
   const std::string folder = windows_.ProgramFolder();
   engine_->SetSearchFolder(folder);
-  engine_->InitWindowed(windows_.ViewHandle(), BoolTrue, 0);
-  engine_->SetEngineFlag(BoolTrue);
+  engine_->InitWindowed(windows_.ViewHandle(), true, 0);
+  engine_->SetEngineFlag(true);
   input_ = std::make_unique<InputDevice>(*engine_);
   engine_->SetSearchFolder(folder);
 
@@ -70,36 +73,37 @@ void Form1::StartUp() {
   mover_ = std::make_unique<CarMover>(*groups_.Elevator1, *camera_, windows_.Panel());
 }
 
-bool Form1::RunFrame() {
-  // 1. Exit test: the keyboard is polled before the flag is read.
-  if (input_->IsKeyDown(kEscape) == BoolTrue) return false;
-  if (KeepRunning == BoolFalse) return false;
-  // 2. The car's height for the whole frame.
+// One frame, its steps always in this order.
+bool ViewProgram::RunFrame() {
+  // Exit test: the keyboard is polled before the flag is read.
+  if (input_->IsKeyDown(kEscape)) return false;
+  if (!KeepRunning) return false;
+  // The car's height for the whole frame.
   CarPosition = groups_.Elevator1->GetPosition();
   Car.CurrentLocation = CarPosition.Y;
-  // 3, 4.
+  // Pacing, then a new frame.
   limiter_.LimitFrameRate(kFramesPerSecond);
-  engine_->ClearFrame(BoolFalse);
-  // 5. Keys.
+  engine_->ClearFrame(false);
+  // Keys.
   HandleKeys(*input_, *camera_, *engine_, Car, windows_);
-  // 6. Trip start, then floor update.
-  TripStart(module1_, Car);
-  FloorUpdate(module1_, Car);
-  // 7.
-  UpdateStatusReport(Car, module1_, windows_.Panel());
-  // 8. Motion stage.
-  MotionSteps(module1_, Car, *mover_);
-  ArrivalTest(module1_, Car);
-  LevelingCreep(module1_, Car, *mover_);
-  // 9, 10.
-  scene_->RenderAll(BoolTrue);
+  // Trip start, then floor update.
+  TripStart(elevatorState_, Car);
+  FloorUpdate(elevatorState_, Car);
+  // The status report shows the values the car is about to move with.
+  UpdateStatusReport(Car, elevatorState_, windows_.Panel());
+  // Motion stage.
+  MotionSteps(elevatorState_, Car, *mover_);
+  ArrivalTest(elevatorState_, Car);
+  LevelingCreep(elevatorState_, Car, *mover_);
+  // Draw and show.
+  scene_->RenderAll(true);
   engine_->PresentFrame();
-  // 11. The "Go" click and the view's close request are handled here.
+  // The "Go" click and the view's close request are handled here.
   windows_.ProcessEvents();
   return true;
 }
 
-void Form1::Shutdown() {
+void ViewProgram::Shutdown() {
   // Everything made from the engine goes before it.
   mover_.reset();
   input_.reset();

@@ -10,26 +10,26 @@ class QCloseEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
-struct Module1;
+struct SharedElevatorState;
 
 // The control panel: the status box, the floor slider, "Go" and "Sync".
-class Form2 : public QWidget, public PanelControls {
+class ControlPanelWindow : public QWidget, public PanelControls {
   Q_OBJECT
 
  public:
-  explicit Form2(Module1& module1, QWidget* parent = nullptr);
+  explicit ControlPanelWindow(SharedElevatorState& elevatorState, QWidget* parent = nullptr);
 
-  int Check1Value() override;
-  void SetText1(const std::string& text) override;
+  bool SyncTicked() override;
+  void SetStatusText(const std::string& text) override;
 
   // Shows the panel unless the user has closed it: once closed it stays off screen.
   void ShowPanel();
   bool WasClosed() const { return closed_; }
 
-  QPlainTextEdit* Text1 = nullptr;
-  QSlider* Slider1 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QCheckBox* Check1 = nullptr;
+  QPlainTextEdit* statusBox = nullptr;
+  QSlider* floorSlider = nullptr;
+  QPushButton* goButton = nullptr;
+  QCheckBox* syncBox = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -38,6 +38,6 @@ class Form2 : public QWidget, public PanelControls {
   void Command1_Click();
   void ResetControls();
 
-  Module1& module1_;
+  SharedElevatorState& elevatorState_;
   bool closed_ = false;
 };

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/ViewProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,8 @@ class RecordingBackend : public Backend {
 
 class RecordingPanel : public PanelControls {
  public:
-  int Check1Value() override { return 1; }
-  void SetText1(const std::string& text) override { texts.push_back(text); }
+  bool SyncTicked() override { return true; }
+  void SetStatusText(const std::string& text) override { texts.push_back(text); }
   std::vector<std::string> texts;
 };
 
@@ -102,13 +102,13 @@ class RecordingWindows : public WindowSystem {
   std::function<void()> onClose_;
 };
 
-class Form1Test : public ::testing::Test {
+class ViewProgramTest : public ::testing::Test {
  protected:
   Log log;
   RecordingBackend backend{log};
   RecordingWindows windows{log};
   VirtualClock clock{12345};
-  Module1 module1;
+  SharedElevatorState elevatorState;
 
   std::size_t IndexOf(const std::string& entry) const {
     return std::size_t(std::find(log.begin(), log.end(), entry) - log.begin());
@@ -122,16 +122,16 @@ class Form1Test : public ::testing::Test {
   }
 };
 
-TEST_F(Form1Test, DeviceRefusedEndsAfterTheTitleWithoutInitialisingAnything) {
+TEST_F(ViewProgramTest, DeviceRefusedEndsAfterTheTitleWithoutInitialisingAnything) {
   backend.deviceAvailable = false;
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   EXPECT_EQ(form.Load(), 0);
   EXPECT_EQ(log, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice"}));
 }
 
-TEST_F(Form1Test, StartUpRunsInItsFixedOrder) {
+TEST_F(ViewProgramTest, StartUpRunsInItsFixedOrder) {
   CloseAtFrame(1);
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   // The textures loaded when the build prints its first progress line.
   std::vector<std::string> loaded;
   windows.onPrint = [&](const std::string& text) {
@@ -160,11 +160,11 @@ TEST_F(Form1Test, StartUpRunsInItsFixedOrder) {
                                              "progdir/textur15.bmp", "progdir/windows11c.jpg"}));
 }
 
-TEST_F(Form1Test, CameraStartsInTheLobbyLookingAlongMinusZ) {
+TEST_F(ViewProgramTest, CameraStartsInTheLobbyLookingAlongMinusZ) {
   Vector3 position;
   Vector3 forward;
   std::vector<std::string> names;
-  Form1* formPtr = nullptr;
+  ViewProgram* formPtr = nullptr;
   windows.onEvents = [&](int n) {
     if (n != 1) return;
     position = formPtr->GetCamera()->GetPosition();
@@ -172,7 +172,7 @@ TEST_F(Form1Test, CameraStartsInTheLobbyLookingAlongMinusZ) {
     for (const auto& g : formPtr->GetScene()->Groups()) names.push_back(g->Name());
     windows.closePending = true;
   };
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   formPtr = &form;
   form.Load();
   EXPECT_EQ(names, (std::vector<std::string>{"Mesh", "External", "Room", "Shafts", "Elevator1"}));
@@ -184,20 +184,20 @@ TEST_F(Form1Test, CameraStartsInTheLobbyLookingAlongMinusZ) {
   EXPECT_NEAR(forward.Z, -1.0f, 1e-6f);
 }
 
-TEST_F(Form1Test, EscapeHeldAtTheFirstFrameEndsBeforeAnythingIsDrawn) {
+TEST_F(ViewProgramTest, EscapeHeldAtTheFirstFrameEndsBeforeAnythingIsDrawn) {
   backend.keys.Press(1);
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   EXPECT_EQ(form.Load(), 0);
   EXPECT_EQ(Count("ClearFrame"), 0);
   EXPECT_EQ(Count("PresentFrame"), 0);
   EXPECT_EQ(form.GetEngine(), nullptr) << "the shutdown releases the engine";
 }
 
-TEST_F(Form1Test, EachFrameRunsItsStepsInOrder) {
+TEST_F(ViewProgramTest, EachFrameRunsItsStepsInOrder) {
   // F1 held: the screenshot comes between the clear and the render.
   backend.keys.Press(59);
   CloseAtFrame(3);
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   form.Load();
   const std::size_t first = IndexOf("ClearFrame");
   const Log frame(log.begin() + long(first), log.begin() + long(first) + 5);
@@ -206,37 +206,37 @@ TEST_F(Form1Test, EachFrameRunsItsStepsInOrder) {
   EXPECT_EQ(windows.panel.texts.size(), 3u) << "one status report a frame";
 }
 
-TEST_F(Form1Test, CloseRequestEndsTheLoopAfterThatFramesEventsWithNoFurtherFrame) {
+TEST_F(ViewProgramTest, CloseRequestEndsTheLoopAfterThatFramesEventsWithNoFurtherFrame) {
   CloseAtFrame(5);
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   EXPECT_EQ(form.Load(), 0);
   EXPECT_EQ(Count("PresentFrame"), 5);
   EXPECT_EQ(log.back(), "ProcessEvents");
 }
 
-TEST_F(Form1Test, CloseRequestedBeforeTheDeviceIsReadyIsServedBeforeTheFirstFrame) {
+TEST_F(ViewProgramTest, CloseRequestedBeforeTheDeviceIsReadyIsServedBeforeTheFirstFrame) {
   // Closed while the windows first appear: start-up's one event processing delivers it.
   windows.onPrint = [this](const std::string& text) {
     if (text == "Ascentor 0.3 Alpha") windows.closePending = true;
   };
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   form.Load();
   EXPECT_EQ(Count("PresentFrame"), 0);
 }
 
-TEST_F(Form1Test, CloseRequestedDuringTheBuildEndsTheProgramAfterOneFrame) {
+TEST_F(ViewProgramTest, CloseRequestedDuringTheBuildEndsTheProgramAfterOneFrame) {
   windows.onPrint = [this](const std::string& text) {
     if (text == "Processing Floors 40 to 79") windows.closePending = true;
   };
   CloseAtFrame(50);  // a backstop, so a lost request cannot keep the test running
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   form.Load();
   EXPECT_EQ(Count("PresentFrame"), 1);
 }
 
-TEST_F(Form1Test, FramesArePacedAtSixtyPerSecond) {
+TEST_F(ViewProgramTest, FramesArePacedAtSixtyPerSecond) {
   CloseAtFrame(61);
-  Form1 form(backend, windows, clock, module1);
+  ViewProgram form(backend, windows, clock, elevatorState);
   const auto start = static_cast<std::uint32_t>(clock.GetTickCount());
   form.Load();
   // The first frame waits for nothing; each of the next 60 waits 17 ms, in 5 ms sleeps.

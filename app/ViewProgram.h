@@ -1,10 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "building/MeshGroups.h"
 #include "elevator/CarState.h"
-#include "elevator/Module1.h"
-#include "engine/Types.h"
+#include "elevator/SharedElevatorState.h"
 #include "engine/Vector3.h"
 #include "pacing/FrameLimiter.h"
 
@@ -20,20 +20,21 @@ class WindowSystem;
 
 // The 3D view's program: it owns every engine object, the mesh groups, KeepRunning and the
 // elevator fields, runs the start-up, the frame loop and the shutdown.
-class Form1 {
+class ViewProgram {
  public:
-  Form1(Backend& backend, WindowSystem& windows, TickSource& ticks, Module1& module1);
-  ~Form1();
-  Form1(const Form1&) = delete;
-  Form1& operator=(const Form1&) = delete;
+  ViewProgram(Backend& backend, WindowSystem& windows, TickSource& ticks,
+              SharedElevatorState& elevatorState);
+  ~ViewProgram();
+  ViewProgram(const ViewProgram&) = delete;
+  ViewProgram& operator=(const ViewProgram&) = delete;
 
   // The load event: start-up, frame loop, shutdown. Returns the program's exit status.
   int Load();
 
-  Boolean KeepRunning = BoolFalse;
-  CarState Car;               // ElevatorEnable, ElevatorDirection, CurrentLocation
-  Vector3 CarPosition;        // the car group's whole position, read every frame
-  Integer StoreyIndex = 0;    // the storey index of the build
+  bool KeepRunning = false;
+  CarState Car;                  // ElevatorEnable, ElevatorDirection, CurrentLocation
+  Vector3 CarPosition;           // the car group's whole position, read every frame
+  std::int16_t StoreyIndex = 0;  // the storey index of the build
 
   // For observers between frames (the headless runner, tests). Null before start-up.
   Engine* GetEngine() { return engine_.get(); }
@@ -49,7 +50,7 @@ class Form1 {
 
   Backend& backend_;
   WindowSystem& windows_;
-  Module1& module1_;
+  SharedElevatorState& elevatorState_;
   FrameLimiter limiter_;
 
   std::unique_ptr<Engine> engine_;

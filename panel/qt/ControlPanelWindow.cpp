@@ -1,0 +1,89 @@
+#include "panel/qt/ControlPanelWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "elevator/SharedElevatorState.h"
+#include "panel/FloorRequest.h"
+
+namespace {
+constexpr int kLowestPosition = 1;
+constexpr int kHighestPosition = 138;
+}  // namespace
+
+ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidget* parent) : QWidget(parent), elevatorState_(elevatorState) {
+  setWindowTitle(QStringLiteral("Ascentor 0.4 Alpha"));
+  resize(312, 213);
+
+  statusBox = new QPlainTextEdit(this);
+  statusBox->setObjectName(QStringLiteral("statusBox"));
+  statusBox->setGeometry(8, 8, 289, 105);
+  statusBox->setReadOnly(true);
+  // Read-only, yet the report can still be selected and copied from the keyboard.
+  statusBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  statusBox->setFocusPolicy(Qt::StrongFocus);
+  statusBox->setTabChangesFocus(true);
+  statusBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  statusBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  floorSlider = new QSlider(Qt::Horizontal, this);
+  floorSlider->setObjectName(QStringLiteral("floorSlider"));
+  floorSlider->setGeometry(8, 136, 289, 34);
+  floorSlider->setRange(kLowestPosition, kHighestPosition);
+  floorSlider->setSingleStep(1);
+  floorSlider->setPageStep(5);
+  floorSlider->setTickPosition(QSlider::TicksBelow);
+  floorSlider->setTickInterval(10);
+  floorSlider->setFocusPolicy(Qt::StrongFocus);
+
+  goButton = new QPushButton(QStringLiteral("Go"), this);
+  goButton->setObjectName(QStringLiteral("goButton"));
+  goButton->setGeometry(128, 176, 57, 25);
+  goButton->setFocusPolicy(Qt::StrongFocus);
+
+  syncBox = new QCheckBox(QStringLiteral("Sync"), this);
+  syncBox->setObjectName(QStringLiteral("syncBox"));
+  syncBox->setGeometry(208, 176, 73, 25);
+  syncBox->setFocusPolicy(Qt::StrongFocus);
+
+  setTabOrder(statusBox, floorSlider);
+  setTabOrder(floorSlider, goButton);
+  setTabOrder(goButton, syncBox);
+
+  connect(goButton, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  ResetControls();
+}
+
+bool ControlPanelWindow::SyncTicked() { return syncBox->isChecked(); }
+
+void ControlPanelWindow::SetStatusText(const std::string& text) {
+  // Replacing the text scrolls back to the top; a reader scrolled down stays where they were.
+  QScrollBar* bar = statusBox->verticalScrollBar();
+  const int position = bar->value();
+  statusBox->setPlainText(QString::fromStdString(text));
+  bar->setValue(position);
+}
+
+void ControlPanelWindow::ShowPanel() {
+  if (!closed_) show();
+}
+
+void ControlPanelWindow::closeEvent(QCloseEvent* event) {
+  // The program goes on without the panel: it leaves the screen for good, and from now on the
+  // elevator reads a Sync box that is ticked again, as on a fresh panel.
+  closed_ = true;
+  ResetControls();
+  event->accept();
+}
+
+void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value()); }
+
+void ControlPanelWindow::ResetControls() {
+  statusBox->clear();
+  floorSlider->setValue(kLowestPosition);
+  syncBox->setChecked(true);
+}

@@ -1,0 +1,168 @@
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QtTest>
+
+#include "elevator/SharedElevatorState.h"
+#include "panel/qt/ControlPanelWindow.h"
+
+class ControlPanelWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void StartsWithItsCaptionLayoutAndSettings();
+  void TabOrderRunsTextSliderGoSync();
+  void GoStoresTheFloorIndexOfTheSlider_data();
+  void GoStoresTheFloorIndexOfTheSlider();
+  void SecondClickReplacesTheFirstRequest();
+  void SyncValueFollowsTheCheckBox();
+  void SliderStepsByOneAndByFive();
+  void NewTextKeepsTheScrollPosition();
+  void ClosedPanelStaysHiddenWithItsControlsReset();
+};
+
+void ControlPanelWindowTest::StartsWithItsCaptionLayoutAndSettings() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  QCOMPARE(panel.windowTitle(), QStringLiteral("Ascentor 0.4 Alpha"));
+  QCOMPARE(panel.size(), QSize(312, 213));
+
+  QCOMPARE(panel.statusBox->geometry(), QRect(8, 8, 289, 105));
+  QCOMPARE(panel.floorSlider->geometry(), QRect(8, 136, 289, 34));
+  QCOMPARE(panel.goButton->geometry(), QRect(128, 176, 57, 25));
+  QCOMPARE(panel.syncBox->geometry(), QRect(208, 176, 73, 25));
+
+  QVERIFY(panel.statusBox->isReadOnly());
+  QVERIFY(panel.statusBox->toPlainText().isEmpty());
+  QCOMPARE(panel.statusBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  QCOMPARE(panel.floorSlider->orientation(), Qt::Horizontal);
+  QCOMPARE(panel.floorSlider->minimum(), 1);
+  QCOMPARE(panel.floorSlider->maximum(), 138);
+  QCOMPARE(panel.floorSlider->value(), 1);
+  QCOMPARE(panel.goButton->text(), QStringLiteral("Go"));
+  QCOMPARE(panel.syncBox->text(), QStringLiteral("Sync"));
+  QVERIFY(panel.syncBox->isChecked());
+  QCOMPARE(elevatorState.GotoFloor, std::int16_t{0});
+}
+
+void ControlPanelWindowTest::TabOrderRunsTextSliderGoSync() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  panel.activateWindow();
+  panel.statusBox->setFocus();
+  const QList<QWidget*> expected = {panel.floorSlider, panel.goButton, panel.syncBox, panel.statusBox};
+  for (QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+  }
+}
+
+void ControlPanelWindowTest::GoStoresTheFloorIndexOfTheSlider_data() {
+  QTest::addColumn<int>("position");
+  QTest::addColumn<int>("floor");
+  QTest::newRow("lobby") << 1 << -1;
+  QTest::newRow("storey 2") << 2 << 2;
+  QTest::newRow("storey 75") << 75 << 75;
+  QTest::newRow("top roof") << 138 << 138;
+}
+
+void ControlPanelWindowTest::GoStoresTheFloorIndexOfTheSlider() {
+  QFETCH(int, position);
+  QFETCH(int, floor);
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.floorSlider->setValue(position);
+  QTest::mouseClick(panel.goButton, Qt::LeftButton);
+  QCOMPARE(int{elevatorState.GotoFloor}, floor);
+}
+
+void ControlPanelWindowTest::SecondClickReplacesTheFirstRequest() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.SetStatusText("report");
+  panel.floorSlider->setValue(40);
+  QTest::mouseClick(panel.goButton, Qt::LeftButton);
+  panel.floorSlider->setValue(3);
+  QTest::mouseClick(panel.goButton, Qt::LeftButton);
+  QCOMPARE(int{elevatorState.GotoFloor}, 3);
+  // The click changes nothing on the panel itself.
+  QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("report"));
+  QCOMPARE(panel.floorSlider->value(), 3);
+  QVERIFY(panel.goButton->isEnabled());
+}
+
+void ControlPanelWindowTest::SyncValueFollowsTheCheckBox() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  QVERIFY(panel.SyncTicked());
+  QTest::mouseClick(panel.syncBox, Qt::LeftButton);
+  QVERIFY(!panel.SyncTicked());
+  QTest::mouseClick(panel.syncBox, Qt::LeftButton);
+  QVERIFY(panel.SyncTicked());
+}
+
+void ControlPanelWindowTest::SliderStepsByOneAndByFive() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  QTest::keyClick(panel.floorSlider, Qt::Key_Right);
+  QCOMPARE(panel.floorSlider->value(), 2);
+  QTest::keyClick(panel.floorSlider, Qt::Key_PageUp);
+  QCOMPARE(panel.floorSlider->value(), 7);
+  QTest::keyClick(panel.floorSlider, Qt::Key_End);
+  QCOMPARE(panel.floorSlider->value(), 138);
+  QTest::keyClick(panel.floorSlider, Qt::Key_PageUp);
+  QCOMPARE(panel.floorSlider->value(), 138);
+}
+
+void ControlPanelWindowTest::NewTextKeepsTheScrollPosition() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  panel.SetStatusText(text);
+  QCOMPARE(panel.statusBox->document()->blockCount(), 41);  // "\r\n" separates lines, once each
+
+  QScrollBar* bar = panel.statusBox->verticalScrollBar();
+  QVERIFY(bar->maximum() > 10);
+  bar->setValue(10);
+  panel.SetStatusText(text + "more");
+  QCOMPARE(bar->value(), 10);
+  QVERIFY(panel.statusBox->toPlainText().endsWith(QStringLiteral("more")));
+  // The whole text is replaced, not appended to.
+  panel.SetStatusText("short");
+  QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("short"));
+}
+
+void ControlPanelWindowTest::ClosedPanelStaysHiddenWithItsControlsReset() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.ShowPanel();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  panel.SetStatusText("report");
+  panel.floorSlider->setValue(50);
+  QTest::mouseClick(panel.syncBox, Qt::LeftButton);
+  QTest::mouseClick(panel.goButton, Qt::LeftButton);
+
+  QVERIFY(panel.close());
+  QVERIFY(!panel.isVisible());
+  QVERIFY(panel.statusBox->toPlainText().isEmpty());
+  QCOMPARE(panel.floorSlider->value(), 1);
+  QVERIFY(panel.SyncTicked());
+  // The request made before the close stands; the elevator goes on with it.
+  QCOMPARE(int{elevatorState.GotoFloor}, 50);
+
+  panel.ShowPanel();
+  QVERIFY(!panel.isVisible());
+  // The frame loop keeps writing its report into the hidden panel.
+  panel.SetStatusText("next frame");
+  QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("next frame"));
+}
+
+QTEST_MAIN(ControlPanelWindowTest)
+#include "ControlPanelWindowTest.moc"
