@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 #include <iostream>
 
-#include "app/qt/StopSignals.h"
 #include "app/qt/ViewWindow.h"
 #include "panel/qt/ControlPanelWindow.h"
 
@@ -34,7 +33,6 @@ void QtWindowSystem::ProcessEvents() {
   if (processed_++ > 0) view_.HandOverToEngine();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (TakeStopRequest()) view_.RequestClose();
 }
 
 void QtWindowSystem::SetViewCloseHandler(std::function<void()> handler) {

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "app/qt/WindowPlacement.h"
 #include "engine/KeyboardState.h"
 
 #ifdef ASCENTOR_HAVE_GL
@@ -38,10 +39,12 @@ ViewWindow::~ViewWindow() = default;
 
 void ViewWindow::ShowCentred() {
   if (QScreen* where = screen()) {
-    // QRect::center() rounds towards the top-left by one pixel; centre by the sizes instead.
-    const QRect area = where->availableGeometry();
-    setPosition(area.x() + (area.width() - width()) / 2,
-                area.y() + (area.height() - height()) / 2);
+    // The frame's margins are known once a window manager has framed the window; before the
+    // first show they are zero and the client area itself is centred.
+    const QMargins margins = frameMargins();
+    const QSize frame(width() + margins.left() + margins.right(),
+                      height() + margins.top() + margins.bottom());
+    setFramePosition(CentredFramePosition(where->availableGeometry(), frame));
   }
   show();
 }

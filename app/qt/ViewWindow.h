@@ -23,7 +23,8 @@ class ViewWindow : public QWindow {
   void SetKeyboard(KeyboardState* keyboard) { keyboard_ = keyboard; }
   void SetCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }
 
-  // Centres the client area on the screen's available area and shows the window.
+  // Centres the window on the screen's available area, its title bar within the area, and
+  // shows it.
   void ShowCentred();
   // Draws the text as the next line below the earlier ones. Nothing keeps it: a repaint of the
   // window does not bring it back, and the engine's first frame covers it.

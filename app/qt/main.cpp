@@ -1,15 +1,18 @@
 // The Ascentor program: the two Qt windows around the 3D view's start-up and frame loop.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include <QApplication>
-#include <QMessageBox>
 
+#include "app/StopSignals.h"
 #include "app/ViewProgram.h"
 #include "app/qt/QtWindowSystem.h"
-#include "app/qt/StopSignals.h"
+#include "app/qt/RunTimeErrorBox.h"
+#include "app/qt/StopRequests.h"
 #include "app/qt/ViewWindow.h"
 #include "elevator/SharedElevatorState.h"
 #include "pacing/SystemTickSource.h"
@@ -37,12 +40,6 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   std::fprintf(stderr, "%s\n", text.constData());
 }
 
-void ShowRunTimeError(const std::string& message) {
-  std::fprintf(stderr, "ascentor: %s\n", message.c_str());
-  std::fflush(stderr);
-  QMessageBox::critical(nullptr, QStringLiteral("Ascentor"), QString::fromStdString(message));
-}
-
 // The keyboard lives in the backend, which goes before the view does: the view must stop
 // reaching it first.
 class KeyboardLink {
@@ -62,7 +59,10 @@ class KeyboardLink {
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(OnQtMessage);
-  InstallStopSignals();
+  // First of all, so that a stop asked for at any moment is seen; gone last. A program that
+  // has not ended a little under a second after a stop request is ended by force.
+  const std::unique_ptr<StopSignals> stopSignals =
+      CatchStopSignals(std::chrono::milliseconds(800), "ascentor");
 
   QApplication application(argc, argv);
   // The program never enters Qt's event loop and ends by itself, not with its last window.
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   SharedElevatorState elevatorState;
   ViewWindow view;
   ControlPanelWindow panel(elevatorState);
+  StopRequests stops(*stopSignals, view);
   std::string failure;
   try {
     // The backend's OpenGL objects refer to the view, so it is released before the view.
@@ -88,6 +89,6 @@ int main(int argc, char** argv) {
   // Shown once every engine object is gone, so nothing else can fail meanwhile.
   view.hide();
   panel.hide();
-  ShowRunTimeError(failure);
+  ShowRunTimeError(failure, stops);
   return 1;
 }

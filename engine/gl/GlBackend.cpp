@@ -17,8 +17,11 @@
 #include "engine/BmpWriter.h"
 #include "engine/Camera.h"
 #include "engine/RuntimeError.h"
+#include "engine/ScreenshotError.h"
 #include "engine/Scene.h"
 #include "engine/TextureTable.h"
+#include "engine/gl/GlErrorText.h"
+#include "engine/gl/GlLimits.h"
 #include "engine/gl/GlSurfaceFormat.h"
 #include "engine/images/ImageLoader.h"
 #include "engine/images/Mipmaps.h"
@@ -97,6 +100,8 @@ class GlBackend::ExposeWatcher : public QObject {
       case QEvent::Resize:
       case QEvent::UpdateRequest:
       case QEvent::Show:
+      case QEvent::ScreenChangeInternal:  // another screen, perhaps another scale
+      case QEvent::PlatformSurface:       // the native window made anew
         unchanged_.Invalidate();
         break;
       default:
@@ -119,16 +124,17 @@ GlBackend::~GlBackend() {
 bool GlBackend::SelectDevice() {
   if (!QGuiApplication::instance())
     throw RuntimeError("cannot select the OpenGL device: the window system is not running");
-  QOffscreenSurface surface;
-  surface.setFormat(ViewSurfaceFormat());
-  surface.create();
+  auto surface = std::make_unique<QOffscreenSurface>();
+  surface->setFormat(ViewSurfaceFormat());
+  surface->create();
   // The context made to prove the device is kept for the view: making a second one would
-  // double what start-up spends on it.
+  // double what start-up spends on it. The surface is kept too.
   auto probe = CreateCoreContext("on this display");
-  if (!surface.isValid() || !probe->makeCurrent(&surface))
+  if (!surface->isValid() || !probe->makeCurrent(surface.get()))
     throw RuntimeError("an OpenGL 3.3 core context was created but cannot be made current");
   probe->doneCurrent();
   context_ = std::move(probe);
+  offscreen_ = std::move(surface);
   return true;
 }
 
@@ -141,23 +147,70 @@ void GlBackend::InitWindowed(WindowHandle handle) {
   watcher_ = std::make_unique<ExposeWatcher>(unchanged_);
   window_->installEventFilter(watcher_.get());
   watchedWindow_ = window_;
-  if (!context_ || !context_->makeCurrent(window_)) context_ = CreateCoreContext("for the 3D view");
+  if (!offscreen_) {
+    offscreen_ = std::make_unique<QOffscreenSurface>();
+    offscreen_->setFormat(ViewSurfaceFormat());
+    offscreen_->create();
+  }
+  if (!context_) context_ = CreateCoreContext("for the 3D view");
+  auto bindFunctions = [&] {
+    gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context_.get());
+    if (!gl_ || !gl_->initializeOpenGLFunctions())
+      throw RuntimeError("the OpenGL context lacks the OpenGL 3.3 core functions");
+  };
+  // The driver's limits come first, read with the context on the offscreen surface before the
+  // window is ever bound: the window is drawn into only within them, and a window manager
+  // lets the user make it no larger.
   MakeCurrent();
-  gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context_.get());
-  if (!gl_ || !gl_->initializeOpenGLFunctions())
-    throw RuntimeError("the OpenGL context lacks the OpenGL 3.3 core functions");
-  CheckFramebuffer();
+  bindFunctions();
+  limits_ = ReadDrawableLimits(*gl_);
+  if (const qreal ratio = window_->devicePixelRatio(); ratio > 0)
+    window_->setMaximumSize(QSize(int(limits_.maxWidth / ratio), int(limits_.maxHeight / ratio)));
+  UpdateDrawable();
+  if (canDraw_ && !context_->makeCurrent(window_)) {
+    context_ = CreateCoreContext("for the 3D view");
+    MakeCurrent();
+    bindFunctions();
+  }
+  if (canDraw_) CheckFramebuffer();
   LoadShaders();
   gl_->glGenVertexArrays(1, &vao_);
   gl_->glGenBuffers(1, &vbo_);
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
-    throw RuntimeError("OpenGL error " + std::to_string(error) + " while setting up the 3D view");
+    throw RuntimeError(GlErrorText(error) + " while setting up a " + SizeText(drawable_) +
+                       " view");
 }
 
 void GlBackend::MakeCurrent() {
   if (!context_ || !window_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
-  if (!context_->makeCurrent(window_))
+  QSurface* surface = window_;
+  if (!canDraw_ && offscreen_ && offscreen_->isValid()) surface = offscreen_.get();
+  if (!context_->makeCurrent(surface))
     throw RuntimeError("cannot make the OpenGL context current on the 3D view");
+}
+
+void GlBackend::UpdateDrawable() {
+  // From the stored edges, in 64 bits: a window can report a nonsensical geometry (at a scale
+  // factor of 0) whose width() would overflow.
+  const QRect g = window_->geometry();
+  drawable_ = DrawableSizeOf(static_cast<long long>(g.right()) - g.left() + 1,
+                             static_cast<long long>(g.bottom()) - g.top() + 1,
+                             window_->devicePixelRatio());
+  const bool could = canDraw_;
+  canDraw_ = limits_.maxWidth > 0 && CanDraw(drawable_, limits_);
+  if (!canDraw_ || !could) unchanged_.Invalidate();
+  if (!canDraw_) return;
+  if (drawable_.width != viewWidth_ || drawable_.height != viewHeight_) {
+    unchanged_.Invalidate();
+    // Mesa's software driver learns of a new window size at a swap or when the context is
+    // bound to the window afresh; after a frame drawn since the last swap (a screenshot's),
+    // the next frame would land in the old buffer, its lower-left corner on the screen's
+    // upper-left. A pass through the offscreen surface binds the window afresh.
+    if (could && context_ && offscreen_ && offscreen_->isValid())
+      context_->makeCurrent(offscreen_.get());
+  }
+  viewWidth_ = drawable_.width;
+  viewHeight_ = drawable_.height;
 }
 
 void GlBackend::CheckFramebuffer() {
@@ -203,15 +256,11 @@ void GlBackend::LoadShaders() {
 }
 
 void GlBackend::ClearFrame() {
+  if (!window_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
+  UpdateDrawable();
   MakeCurrent();
-  const qreal ratio = window_->devicePixelRatio();
-  const int width = std::max(1, int(window_->width() * ratio + 0.5));
-  const int height = std::max(1, int(window_->height() * ratio + 0.5));
-  if (width != viewWidth_ || height != viewHeight_) unchanged_.Invalidate();
-  viewWidth_ = width;
-  viewHeight_ = height;
   // The clear itself waits for Render, which may find the picture unchanged.
-  frame_ = FrameState::Cleared;
+  frame_ = canDraw_ ? FrameState::Cleared : FrameState::Refused;
 }
 
 void GlBackend::ClearBuffers() {
@@ -262,8 +311,8 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
-      throw RuntimeError("OpenGL error " + std::to_string(error) + " while uploading texture \"" +
-                         entries[i].name + "\"");
+      throw RuntimeError(GlErrorText(error) + " while uploading texture \"" + entries[i].name +
+                         "\"");
     up.data = image.rgba.data();
     up.width = image.width;
     up.height = image.height;
@@ -324,7 +373,7 @@ void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures)
                     vertices.data(), GL_STATIC_DRAW);
   SetupPanelAttributes(gl_);
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
-    throw RuntimeError("OpenGL error " + std::to_string(error) + " while uploading the panels");
+    throw RuntimeError(GlErrorText(error) + " while uploading the panels");
   visibility_.Build(visGroups_);
   unchanged_.Invalidate();
   std::size_t total = 0;
@@ -413,6 +462,10 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
   EnsureTextures(textures);
   EnsureGeometry(scene, textures);
   stats_ = {};
+  if (frame_ == FrameState::Refused) {
+    stats_.refused = true;
+    return;
+  }
   const auto& groups = scene.Groups();
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const Vector3 p = groups[g]->GetPosition();
@@ -434,7 +487,7 @@ void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTa
   frame_ = FrameState::Drawn;
   unchanged_.Drawn(view, visGroups_);
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
-    throw RuntimeError("OpenGL error " + std::to_string(error) + " while drawing the scene");
+    throw RuntimeError(GlErrorText(error) + " while drawing a " + SizeText(drawable_) + " view");
 }
 
 void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textureId, float repeats) {
@@ -442,6 +495,7 @@ void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textur
   EnsureTextures(textures);
   if (textureId < 1 || std::size_t(textureId) > textures_.size())
     throw RuntimeError("no texture with id " + std::to_string(textureId) + " to fill the view with");
+  if (frame_ == FrameState::Refused) return;
   if (frame_ == FrameState::Cleared) ClearBuffers();
   frame_ = FrameState::Drawn;
   unchanged_.Invalidate();  // the view no longer shows the scene
@@ -469,7 +523,7 @@ void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textur
 
 void GlBackend::PresentFrame() {
   if (!context_) throw RuntimeError("OpenGL is not initialised: InitWindowed has not run");
-  if (frame_ == FrameState::Skipped) {
+  if (frame_ == FrameState::Skipped || frame_ == FrameState::Refused) {
     frame_ = FrameState::None;
     return;
   }
@@ -482,6 +536,9 @@ void GlBackend::PresentFrame() {
 
 std::vector<std::uint8_t> GlBackend::ReadPixels(int& width, int& height) {
   if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  if (!canDraw_)
+    throw RuntimeError("cannot read a " + SizeText(drawable_) + " view: " +
+                       WhyNotDrawn(drawable_, limits_));
   width = viewWidth_;
   height = viewHeight_;
   std::vector<std::uint8_t> bottomUp(std::size_t(width) * std::size_t(height) * 3);
@@ -489,7 +546,7 @@ std::vector<std::uint8_t> GlBackend::ReadPixels(int& width, int& height) {
   gl_->glReadBuffer(GL_BACK);
   gl_->glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
-    throw RuntimeError("OpenGL error " + std::to_string(error) + " while reading the view");
+    throw RuntimeError(GlErrorText(error) + " while reading a " + SizeText(drawable_) + " view");
   std::vector<std::uint8_t> topDown(bottomUp.size());
   const std::size_t row = std::size_t(width) * 3;
   for (int y = 0; y < height; ++y)
@@ -503,6 +560,9 @@ void GlBackend::SaveScreenshot(const std::string& path) {
   // nothing yet, and the front buffer cannot be read back on every platform. So the last
   // frame drawn is drawn again, as it was seen, read, and cleared away.
   if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  if (!canDraw_)
+    throw ScreenshotError("cannot save a screenshot of a " + SizeText(drawable_) + " view: " +
+                          WhyNotDrawn(drawable_, limits_));
   const bool again = unchanged_.AnyDrawn() && frame_ != FrameState::Drawn;
   if (again) {
     auto& last = unchanged_.LastPositions();

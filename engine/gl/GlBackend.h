@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/gl/DrawableSize.h"
 #include "engine/draw/DrawList.h"
 #include "engine/draw/PanelStacks.h"
 #include "engine/draw/UnchangedFrame.h"
 #include "engine/visibility/ViewMath.h"
 #include "engine/visibility/Visibility.h"
 
+class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFunctions_3_3_Core;
 class MeshGroup;
@@ -54,6 +56,9 @@ class GlBackend : public Backend {
   // drawn nor presented. Off: every frame is drawn, as when timing them.
   void SetSkipUnchanged(bool on) { unchanged_.SetEnabled(on); }
 
+  // The largest drawable the driver can draw; known once InitWindowed has run.
+  DrawableLimits Limits() const { return limits_; }
+
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);
 
@@ -66,6 +71,7 @@ class GlBackend : public Backend {
     int drawCalls = 0;
     long rangeVertices = 0;  // vertices in the ranges drawn, hidden gap panels included
     bool skipped = false;    // the frame was the one on the screen already
+    bool refused = false;    // the view had no pixels or more than the driver can draw
   };
   const Stats& LastFrameStats() const { return stats_; }
 
@@ -80,6 +86,8 @@ class GlBackend : public Backend {
   void DrawScene(const ViewSetup& view);
   void ClearBuffers();
   void MakeCurrent();
+  // The view's drawable as it stands, and whether it can be drawn.
+  void UpdateDrawable();
   void CheckFramebuffer();
   void LoadShaders();
   void EnsureGeometry(const Scene& scene, const TextureTable& textures);
@@ -92,6 +100,12 @@ class GlBackend : public Backend {
   std::unique_ptr<QOpenGLContext> context_;
   QOpenGLFunctions_3_3_Core* gl_ = nullptr;
   int viewWidth_ = 1, viewHeight_ = 1;
+  // Where the context is current while the view cannot be drawn: making it current on a
+  // drawable beyond the driver's limits, or with no pixels, already has the driver allocate it.
+  std::unique_ptr<QOffscreenSurface> offscreen_;
+  DrawableLimits limits_;
+  DrawableSize drawable_;
+  bool canDraw_ = false;
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, fillVao_ = 0, fillVbo_ = 0;
   GLuint streamVao_ = 0, streamVbo_ = 0;  // the frame's joined stacks and cut panels
@@ -117,7 +131,7 @@ class GlBackend : public Backend {
   class ExposeWatcher;
   std::unique_ptr<ExposeWatcher> watcher_;
   QPointer<QWindow> watchedWindow_;  // the window may go first
-  enum class FrameState { None, Cleared, Skipped, Drawn };
+  enum class FrameState { None, Cleared, Skipped, Drawn, Refused };
   FrameState frame_ = FrameState::None;
   UnchangedFrame unchanged_;
   Stats stats_;

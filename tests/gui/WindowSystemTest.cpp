@@ -1,4 +1,7 @@
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <thread>
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +12,8 @@
 #include <QtTest>
 
 #include "app/qt/QtWindowSystem.h"
-#include "app/qt/StopSignals.h"
+#include "app/StopSignals.h"
+#include "app/qt/StopRequests.h"
 #include "app/qt/ViewWindow.h"
 #include "elevator/SharedElevatorState.h"
 #include "engine/KeyboardState.h"
@@ -45,13 +49,20 @@ void WindowSystemTest::ViewIsCentredWithItsCaptionAndSize() {
   QVERIFY(QTest::qWaitForWindowExposed(&view));
   QCOMPARE(view.size(), QSize(696, 528));
   const QRect area = view.screen()->availableGeometry();
-  // Equal margins on both sides, to within the odd pixel of an odd difference.
-  const int left = view.x() - area.x();
-  const int right = area.right() - (view.x() + view.width() - 1);
-  const int top = view.y() - area.y();
-  const int bottom = area.bottom() - (view.y() + view.height() - 1);
-  QVERIFY2(left == right || left + 1 == right, qPrintable(QString("%1 %2").arg(left).arg(right)));
-  QVERIFY2(top == bottom || top + 1 == bottom, qPrintable(QString("%1 %2").arg(top).arg(bottom)));
+  // The frame, title bar and all, lies within the area, with equal margins on both sides to
+  // within the odd pixel of an odd difference and the frame's own margins, which are not known
+  // before the window is first shown.
+  const QRect frame = view.frameGeometry();
+  const QMargins own = view.frameMargins();
+  const int left = frame.x() - area.x();
+  const int right = area.right() - frame.right();
+  const int top = frame.y() - area.y();
+  const int bottom = area.bottom() - frame.bottom();
+  QVERIFY2(left >= 0 && top >= 0, qPrintable(QString("%1 %2").arg(left).arg(top)));
+  QVERIFY2(std::abs(left - right) <= 1 + own.left() + own.right(),
+           qPrintable(QString("%1 %2").arg(left).arg(right)));
+  QVERIFY2(std::abs(top - bottom) <= 1 + own.top() + own.bottom(),
+           qPrintable(QString("%1 %2").arg(top).arg(bottom)));
 }
 
 void WindowSystemTest::KeysReachTheKeyboardStateWithoutRepeats() {
@@ -118,11 +129,21 @@ void WindowSystemTest::StopSignalBecomesACloseRequest() {
   windows.ShowView();
   QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-  InstallStopSignals();
+  const auto stopSignals = CatchStopSignals(std::chrono::seconds(60), "window_system_test");
+  StopRequests stops(*stopSignals, view);
+  int stopped = 0;
+  connect(&stops, &StopRequests::stopRequested, [&] { ++stopped; });
   std::raise(SIGTERM);
   QCOMPARE(closes, 0);  // nothing happens inside the signal handler
+  // The request comes as a posted event, which the frame loop's event processing delivers.
+  for (int i = 0; i < 500 && !stops.Requested(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  QVERIFY(stops.Requested());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  QCOMPARE(closes, 0);
   windows.ProcessEvents();
   QCOMPARE(closes, 1);
+  QCOMPARE(stopped, 1);
   QVERIFY(!view.isVisible());
   windows.ProcessEvents();
   QCOMPARE(closes, 1);  // one signal, one request

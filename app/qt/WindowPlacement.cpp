@@ -1,0 +1,21 @@
+#include "app/qt/WindowPlacement.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+// The start of a span of `size` centred in [first, last], no earlier than `first`.
+int CentredStart(std::int64_t first, std::int64_t last, std::int64_t size) {
+  const std::int64_t room = last - first + 1;
+  const std::int64_t start = first + std::max<std::int64_t>(0, (room - size) / 2);
+  return int(std::clamp<std::int64_t>(start, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+QPoint CentredFramePosition(const QRect& area, const QSize& frame) {
+  // left()/right() are the stored edges; width() would add one to them in int.
+  return {CentredStart(area.left(), area.right(), frame.width()),
+          CentredStart(area.top(), area.bottom(), frame.height())};
+}

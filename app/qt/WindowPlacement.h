@@ -1,0 +1,10 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Where a window's frame goes on a screen: centred on the screen's available area, but never
+// with its top or left edge, and so its title bar, beyond the area's, even when the frame is
+// larger than the area (a high scale factor on a small screen). Worked in 64 bits: a screen
+// that reports a nonsensical area (a scale factor of 0) cannot make it overflow.
+QPoint CentredFramePosition(const QRect& area, const QSize& frame);
