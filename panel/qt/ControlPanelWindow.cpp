@@ -61,6 +61,10 @@ ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidg
 bool ControlPanelWindow::SyncTicked() { return syncBox->isChecked(); }
 
 void ControlPanelWindow::SetStatusText(const std::string& text) {
+  // The report is the same from frame to frame while nothing moves: laying the same text out
+  // again would cost more than all the rest of a still frame.
+  if (text == shownText_) return;
+  shownText_ = text;
   // Replacing the text scrolls back to the top; a reader scrolled down stays where they were.
   QScrollBar* bar = statusBox->verticalScrollBar();
   const int position = bar->value();
@@ -84,6 +88,7 @@ void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequ
 
 void ControlPanelWindow::ResetControls() {
   statusBox->clear();
+  shownText_.clear();
   floorSlider->setValue(kLowestPosition);
   syncBox->setChecked(true);
 }

@@ -39,5 +39,6 @@ class ControlPanelWindow : public QWidget, public PanelControls {
   void ResetControls();
 
   SharedElevatorState& elevatorState_;
+  std::string shownText_;  // what statusBox holds, as last given
   bool closed_ = false;
 };

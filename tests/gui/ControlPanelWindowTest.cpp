@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextCursor>
 #include <QtTest>
 
 #include "elevator/SharedElevatorState.h"
@@ -20,6 +21,7 @@ class ControlPanelWindowTest : public QObject {
   void SyncValueFollowsTheCheckBox();
   void SliderStepsByOneAndByFive();
   void NewTextKeepsTheScrollPosition();
+  void SameTextLeavesTheBoxAsItIs();
   void ClosedPanelStaysHiddenWithItsControlsReset();
 };
 
@@ -139,6 +141,37 @@ void ControlPanelWindowTest::NewTextKeepsTheScrollPosition() {
   QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("short"));
 }
 
+// A still frame writes the report it wrote before: the box is left alone, so the reader's
+// selection and scroll position stand and nothing is laid out again.
+void ControlPanelWindowTest::SameTextLeavesTheBoxAsItIs() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  panel.SetStatusText(text);
+  const int revision = panel.statusBox->document()->revision();
+  QTextCursor selection = panel.statusBox->textCursor();
+  selection.setPosition(3);
+  selection.setPosition(12, QTextCursor::KeepAnchor);
+  panel.statusBox->setTextCursor(selection);
+  QScrollBar* bar = panel.statusBox->verticalScrollBar();
+  bar->setValue(7);
+
+  panel.SetStatusText(text);
+  QCOMPARE(panel.statusBox->document()->revision(), revision);
+  QCOMPARE(bar->value(), 7);
+  QCOMPARE(panel.statusBox->textCursor().selectionStart(), 3);
+  QCOMPARE(panel.statusBox->textCursor().selectionEnd(), 12);
+
+  // A change is written, and the scroll position still kept.
+  panel.SetStatusText(text + "more");
+  QVERIFY(panel.statusBox->document()->revision() != revision);
+  QCOMPARE(bar->value(), 7);
+  QVERIFY(panel.statusBox->toPlainText().endsWith(QStringLiteral("more")));
+}
+
 void ControlPanelWindowTest::ClosedPanelStaysHiddenWithItsControlsReset() {
   SharedElevatorState elevatorState;
   ControlPanelWindow panel(elevatorState);
@@ -152,6 +185,9 @@ void ControlPanelWindowTest::ClosedPanelStaysHiddenWithItsControlsReset() {
   QVERIFY(panel.close());
   QVERIFY(!panel.isVisible());
   QVERIFY(panel.statusBox->toPlainText().isEmpty());
+  // The emptied box takes the report it held before the close again.
+  panel.SetStatusText("report");
+  QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("report"));
   QCOMPARE(panel.floorSlider->value(), 1);
   QVERIFY(panel.SyncTicked());
   // The request made before the close stands; the elevator goes on with it.
