@@ -65,13 +65,18 @@ class PosixStopSignals : public StopSignals {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-      sigaction(kStopSignals[i], &action, &previous_[i]);
+    // A signal ignored from the start stays ignored: that is what nohup, or a shell starting
+    // a job in the background, asked for.
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+      sigaction(kStopSignals[i], nullptr, &previous_[i]);
+      caught_[i] = previous_[i].sa_handler != SIG_IGN;
+      if (caught_[i]) sigaction(kStopSignals[i], &action, nullptr);
+    }
   }
 
   ~PosixStopSignals() override {
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-      sigaction(kStopSignals[i], &previous_[i], nullptr);
+      if (caught_[i]) sigaction(kStopSignals[i], &previous_[i], nullptr);
     const unsigned char quit = kQuit;
     while (write(fds_[1], &quit, 1) < 0 && errno == EINTR) {
     }
@@ -128,6 +133,7 @@ class PosixStopSignals : public StopSignals {
   const std::string program_;
   std::array<int, 2> fds_ = {-1, -1};
   std::array<struct sigaction, kStopSignals.size()> previous_ = {};
+  std::array<bool, kStopSignals.size()> caught_ = {};
   std::thread watcher_;
   std::mutex mutex_;
   std::function<void()> handler_;

@@ -5,7 +5,8 @@
 #include <string>
 
 // The operating system's requests that the program end: SIGINT, SIGTERM and SIGHUP on POSIX
-// systems; Ctrl+C, Ctrl+Break, the console's closing, logoff and shutdown on Windows.
+// systems (each unless it was ignored when the program started, as nohup asks); Ctrl+C,
+// Ctrl+Break, the console's closing, logoff and shutdown on Windows.
 //
 // A request is handed to the handler on a thread of the watcher's own, never inside a signal
 // handler, so the handler may do whatever is safe from another thread (post an event to the

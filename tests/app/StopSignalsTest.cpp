@@ -99,6 +99,24 @@ TEST_P(StopSignalsTest, EndingInOrderStopsTheWatchdogAndRestoresTheHandling) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+// nohup, or a shell's background job, starts the program with the signal ignored: it stays so.
+TEST_P(StopSignalsTest, ASignalIgnoredFromTheStartStaysIgnored) {
+  const int number = GetParam();
+  struct sigaction ignore = {}, before = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(number, &ignore, &before);
+  {
+    const auto stops = CatchStopSignals(milliseconds(50), "stop_signals_test");
+    std::raise(number);
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_FALSE(stops->Requested());
+  }
+  struct sigaction after = {};
+  sigaction(number, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 std::string SignalName(const ::testing::TestParamInfo<int>& info) {
   switch (info.param) {
     case SIGINT: return "SIGINT";
