@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <iostream>
 
+#include "app/qt/DisplayConnection.h"
 #include "app/qt/ViewWindow.h"
 #include "panel/qt/ControlPanelWindow.h"
 
@@ -18,6 +19,7 @@ QtWindowSystem::~QtWindowSystem() { view_.SetCloseHandler({}); }
 void QtWindowSystem::ShowPanel() { panel_.ShowPanel(); }
 
 void QtWindowSystem::ShowView() {
+  EndIfDisplayLost();
   view_.ShowCentred();
   view_.raise();
   view_.requestActivate();
