@@ -42,24 +42,30 @@ void ViewWindow::ShowCentred() {
     // The frame's margins are known once a window manager has framed the window; before the
     // first show they are zero and the client area itself is centred.
     const QMargins margins = frameMargins();
-    const QSize frame(width() + margins.left() + margins.right(),
-                      height() + margins.top() + margins.bottom());
+    const QSize client = SizeOf(geometry());
+    const QSize frame(client.width() + margins.left() + margins.right(),
+                      client.height() + margins.top() + margins.bottom());
     setFramePosition(CentredFramePosition(where->availableGeometry(), frame));
   }
   show();
 }
 
 void ViewWindow::PrintLine(const QString& text) {
+  const QSize size = SizeOf(geometry());
+  if (size.isEmpty()) {  // nowhere to draw it: the line is printed, and shows nowhere
+    ++lines_;
+    return;
+  }
   if (!store_) store_ = std::make_unique<QBackingStore>(this);
   const QFont font = QGuiApplication::font();
   const QFontMetrics metrics(font);
   const QPalette palette = QGuiApplication::palette();
-  const QRect whole(QPoint(0, 0), size());
+  const QRect whole(QPoint(0, 0), size);
 
   // A new or resized store has no picture yet: it starts as the bare window background.
-  const bool fresh = store_->size() != size();
-  if (fresh) store_->resize(size());
-  const QRect line(0, lines_ * metrics.lineSpacing(), width(), metrics.lineSpacing());
+  const bool fresh = store_->size() != size;
+  if (fresh) store_->resize(size);
+  const QRect line(0, lines_ * metrics.lineSpacing(), size.width(), metrics.lineSpacing());
   const QRegion region = fresh ? QRegion(whole) : QRegion(line);
 
   store_->beginPaint(region);

@@ -19,3 +19,11 @@ QPoint CentredFramePosition(const QRect& area, const QSize& frame) {
   return {CentredStart(area.left(), area.right(), frame.width()),
           CentredStart(area.top(), area.bottom(), frame.height())};
 }
+
+QSize SizeOf(const QRect& geometry) {
+  const std::int64_t width = std::int64_t(geometry.right()) - geometry.left() + 1;
+  const std::int64_t height = std::int64_t(geometry.bottom()) - geometry.top() + 1;
+  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+  if (width < 0 || height < 0 || width > kLargest || height > kLargest) return {};
+  return {int(width), int(height)};
+}

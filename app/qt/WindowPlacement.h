@@ -8,3 +8,8 @@
 // larger than the area (a high scale factor on a small screen). Worked in 64 bits: a screen
 // that reports a nonsensical area (a scale factor of 0) cannot make it overflow.
 QPoint CentredFramePosition(const QRect& area, const QSize& frame);
+
+// A window's size from its geometry's stored edges, worked in 64 bits: a geometry whose width
+// or height does not fit an int, or is negative (what a window reports at a scale factor of 0
+// or less), gives an empty size rather than an overflow.
+QSize SizeOf(const QRect& geometry);

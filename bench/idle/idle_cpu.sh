@@ -5,11 +5,11 @@
 # whole life is worked out the same way and printed beside ps's %CPU for it.
 # usage: bench/idle/idle_cpu.sh <ascentor> <close_request> [seconds]
 #   (close_request is built beside the program: build/release/bin/close_request)
-# Starts an X server of its own with xvfb-run; prints a table, then RESULT lines.
+# Starts an X server of its own (tests/with_display.sh); prints a table, then RESULT lines.
 set -euo pipefail
 if [ -z "${ASCENTOR_IDLE_INNER:-}" ]; then
   export ASCENTOR_IDLE_INNER=1
-  exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../tests/with_display.sh" bash "$0" "$@"
 fi
 program=$1 close_request=$2 seconds=${3:-10}
 work=$(mktemp -d)

@@ -46,4 +46,13 @@ TEST_P(WindowPlacementTest, TitleBarLiesOnTheArea) {
 INSTANTIATE_TEST_SUITE_P(Areas, WindowPlacementTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WindowSize, WorkedFromTheEdgesWithoutOverflow) {
+  EXPECT_EQ(SizeOf(QRect(10, 20, 696, 528)), QSize(696, 528));
+  EXPECT_EQ(SizeOf(QRect(0, 0, 1, 1)), QSize(1, 1));
+  EXPECT_TRUE(SizeOf(QRect(0, 0, 0, 0)).isEmpty());
+  EXPECT_TRUE(SizeOf(QRect(QPoint(0, 0), QPoint(INT_MAX, INT_MAX))).isEmpty());
+  EXPECT_TRUE(SizeOf(QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 10))).isEmpty());
+  EXPECT_TRUE(SizeOf(QRect(QPoint(100, 100), QPoint(-60, -60))).isEmpty());
+}
+
 }  // namespace

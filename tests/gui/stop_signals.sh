@@ -3,7 +3,7 @@
 # so, with the status of that state: 0 from start-up and from the frame loop (the signal is
 # the view's close request), 1 at the run-time error box (the box is closed).
 # usage: stop_signals.sh start-up|frame-loop|error-box TERM|INT|HUP <ascentor>
-#   (on the X server of xvfb-run)
+#   (on an X server of its own: with_display.sh)
 set -u
 state=$1 signal=$2 program=$3
 scenario="$state SIG$signal"
