@@ -1,7 +1,9 @@
 // The 3D view at sizes a window manager or a user can give it: drawn where the driver can draw
 // it, with the window's pixels on the screen the same as a screenshot's, and refused without
 // harm where it cannot.
+#include <QExposeEvent>
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -142,6 +144,33 @@ TEST_F(ViewSizeFixture, ResizeAfterAScreenshotIsDrawnOnTheScreen) {
   ResizeTo(100, 80);
   EXPECT_FALSE(Frame());
   ExpectWindowShowsTheScreenshot();
+}
+
+// Whatever the window system may have lost of the picture has it drawn again, though the
+// camera stands still: an expose, a move to another screen (perhaps of another scale), a
+// native window made anew.
+TEST_F(ViewSizeFixture, WindowEventsThatLoseThePictureHaveItDrawnAgain) {
+  auto skipped = [&] {
+    backend_.ClearFrame();
+    scene_->RenderAll(true);
+    const bool skip = backend_.LastFrameStats().skipped;
+    backend_.PresentFrame();
+    return skip;
+  };
+  EXPECT_FALSE(skipped());
+  EXPECT_TRUE(skipped());
+  QExposeEvent expose(QRegion(0, 0, 160, 120));
+  QCoreApplication::sendEvent(window_.get(), &expose);
+  EXPECT_FALSE(skipped());
+  EXPECT_TRUE(skipped());
+  QEvent screenChange(QEvent::ScreenChangeInternal);
+  QCoreApplication::sendEvent(window_.get(), &screenChange);
+  EXPECT_FALSE(skipped());
+  EXPECT_TRUE(skipped());
+  QPlatformSurfaceEvent created(QPlatformSurfaceEvent::SurfaceCreated);
+  QCoreApplication::sendEvent(window_.get(), &created);
+  EXPECT_FALSE(skipped());
+  EXPECT_TRUE(skipped());
 }
 
 struct SizeCase {
