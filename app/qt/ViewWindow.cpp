@@ -52,7 +52,8 @@ void ViewWindow::ShowCentred() {
 
 void ViewWindow::PrintLine(const QString& text) {
   const QSize size = SizeOf(geometry());
-  if (size.isEmpty()) {  // nowhere to draw it: the line is printed, and shows nowhere
+  if (DevicePixelsOf(geometry(), devicePixelRatio()).isEmpty()) {
+    // Nowhere sensible to draw it (a scale factor of 0 or less): the line shows nowhere.
     ++lines_;
     return;
   }

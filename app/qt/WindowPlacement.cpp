@@ -1,6 +1,7 @@
 #include "app/qt/WindowPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -25,5 +26,16 @@ QSize SizeOf(const QRect& geometry) {
   const std::int64_t height = std::int64_t(geometry.bottom()) - geometry.top() + 1;
   constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
   if (width < 0 || height < 0 || width > kLargest || height > kLargest) return {};
+  return {int(width), int(height)};
+}
+
+QSize DevicePixelsOf(const QRect& geometry, double ratio) {
+  constexpr double kLargestWindow = 32767;
+  const QSize size = SizeOf(geometry);
+  const double width = std::round(size.width() * ratio), height = std::round(size.height() * ratio);
+  // The negated tests catch not-a-number as well.
+  if (!(ratio > 0) || !(width >= 1 && width <= kLargestWindow) ||
+      !(height >= 1 && height <= kLargestWindow))
+    return {};
   return {int(width), int(height)};
 }

@@ -13,3 +13,8 @@ QPoint CentredFramePosition(const QRect& area, const QSize& frame);
 // or height does not fit an int, or is negative (what a window reports at a scale factor of 0
 // or less), gives an empty size rather than an overflow.
 QSize SizeOf(const QRect& geometry);
+
+// The same in device pixels, at the window's device pixel ratio; empty where the ratio is not
+// positive or the size lies beyond the largest window the window system can make (32767 on
+// X11), so that nothing paints into a buffer of such a size.
+QSize DevicePixelsOf(const QRect& geometry, double ratio);

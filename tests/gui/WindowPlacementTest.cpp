@@ -1,6 +1,7 @@
 #include "app/qt/WindowPlacement.h"
 
 #include <climits>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,18 @@ TEST(WindowSize, WorkedFromTheEdgesWithoutOverflow) {
   EXPECT_TRUE(SizeOf(QRect(QPoint(0, 0), QPoint(INT_MAX, INT_MAX))).isEmpty());
   EXPECT_TRUE(SizeOf(QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 10))).isEmpty());
   EXPECT_TRUE(SizeOf(QRect(QPoint(100, 100), QPoint(-60, -60))).isEmpty());
+}
+
+TEST(WindowSize, DevicePixelsOnlyWhereAWindowCanHaveThem) {
+  EXPECT_EQ(DevicePixelsOf(QRect(0, 0, 696, 528), 1.0), QSize(696, 528));
+  EXPECT_EQ(DevicePixelsOf(QRect(0, 0, 696, 528), 2.0), QSize(1392, 1056));
+  EXPECT_EQ(DevicePixelsOf(QRect(0, 0, 696, 528), 1.25), QSize(870, 660));
+  EXPECT_TRUE(DevicePixelsOf(QRect(0, 0, 696, 528), 0.0).isEmpty());
+  EXPECT_TRUE(DevicePixelsOf(QRect(0, 0, 696, 528), -1.0).isEmpty());
+  EXPECT_TRUE(DevicePixelsOf(QRect(0, 0, 696, 528), std::nan("")).isEmpty());
+  EXPECT_TRUE(DevicePixelsOf(QRect(0, 0, 32768, 10), 1.0).isEmpty());
+  EXPECT_TRUE(DevicePixelsOf(QRect(0, 0, 20000, 10), 2.0).isEmpty());
+  EXPECT_TRUE(DevicePixelsOf(QRect(QPoint(0, 0), QPoint(INT_MAX, INT_MAX)), 1.0).isEmpty());
 }
 
 }  // namespace
