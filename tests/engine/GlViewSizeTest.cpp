@@ -58,8 +58,8 @@ class ViewSizeFixture : public ::testing::Test {
     backend_.InitWindowed(window_.get());
     engine_->Textures().Add("Red", "red.bmp", Solid(255, 0, 0));
     engine_->Textures().Add("Blue", "blue.bmp", Solid(0, 0, 255));
-    const Long red = engine_->Globals().TextureIdByName("Red");
-    const Long blue = engine_->Globals().TextureIdByName("Blue");
+    const std::int32_t red = engine_->Globals().TextureIdByName("Red");
+    const std::int32_t blue = engine_->Globals().TextureIdByName("Blue");
     MeshGroup& g = scene_->CreateMeshGroup("W");
     g.AddWallPanel(red, -1000, -10, 1000, -10, 1000, 0, 1, 1, true, 0);
     g.AddWallPanel(blue, -1000, -10, 1000, -10, 1000, -1000, 1, 1, true, 0);
