@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextCursor>
 
 #include "elevator/SharedElevatorState.h"
 #include "panel/FloorRequest.h"
@@ -63,11 +64,21 @@ bool ControlPanelWindow::SyncTicked() { return syncBox->isChecked(); }
 void ControlPanelWindow::SetStatusText(const std::string& text) {
   // The report is the same from frame to frame while nothing moves: laying the same text out
   // again would cost more than all the rest of a still frame.
-  if (text == shownText_) return;
-  shownText_ = text;
-  // Replacing the text scrolls back to the top; a reader scrolled down stays where they were.
+  // Replacing the text also dropped any selection and put the cursor at the start; a same text
+  // does the same, so the box behaves as if it had been given the text again.
   QScrollBar* bar = statusBox->verticalScrollBar();
   const int position = bar->value();
+  if (text == shownText_) {
+    if (statusBox->textCursor().hasSelection() || statusBox->textCursor().position() != 0) {
+      QTextCursor start = statusBox->textCursor();
+      start.setPosition(0);
+      statusBox->setTextCursor(start);
+      bar->setValue(position);
+    }
+    return;
+  }
+  shownText_ = text;
+  // Replacing the text scrolls back to the top; a reader scrolled down stays where they were.
   statusBox->setPlainText(QString::fromStdString(text));
   bar->setValue(position);
 }
