@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
-#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 bool Engine::SelectDevice() { return backend_.SelectDevice(); }
@@ -17,10 +17,22 @@ void Engine::PresentFrame() { backend_.PresentFrame(); }
 
 void Engine::SaveScreenshot(const std::string& path) { backend_.SaveScreenshot(path); }
 
+namespace {
+#ifdef _WIN32
+constexpr std::string_view kSeparators = "/\\";
+constexpr std::string_view kFolderMarks = "/\\:";  // a folder, a root or a drive letter
+#else
+constexpr std::string_view kSeparators = "/";
+constexpr std::string_view kFolderMarks = "/";
+#endif
+}  // namespace
+
+// Paths are UTF-8 text joined with "/", which Windows takes as well; std::filesystem would read
+// a narrow string in the ANSI code page there and join with a backslash.
 std::string Engine::Resolve(const std::string& file) const {
-  const std::filesystem::path path(file);
-  if (searchFolder_.empty() || path.has_parent_path() || path.is_absolute()) return file;
-  return (std::filesystem::path(searchFolder_) / path).string();
+  if (searchFolder_.empty() || file.find_first_of(kFolderMarks) != std::string::npos) return file;
+  const bool separated = kSeparators.find(searchFolder_.back()) != std::string_view::npos;
+  return searchFolder_ + (separated ? "" : "/") + file;
 }
 
 void Engine::PrefetchImages(const std::vector<std::string>& files) {

@@ -118,6 +118,14 @@ TEST(Engine, ResolveFindsBareNamesInTheSearchFolder) {
   EXPECT_EQ(engine.Resolve("brick1.bmp"), "/opt/ascentor/brick1.bmp");
   EXPECT_EQ(engine.Resolve("sub/brick1.bmp"), "sub/brick1.bmp");
   EXPECT_EQ(engine.Resolve("/tmp/brick1.bmp"), "/tmp/brick1.bmp");
+  engine.SetSearchFolder("/");
+  EXPECT_EQ(engine.Resolve("brick1.bmp"), "/brick1.bmp");
+#ifdef _WIN32
+  engine.SetSearchFolder("C:\\Program Files\\Ascentor\\");
+  EXPECT_EQ(engine.Resolve("brick1.bmp"), "C:\\Program Files\\Ascentor\\brick1.bmp");
+  EXPECT_EQ(engine.Resolve("D:brick1.bmp"), "D:brick1.bmp");
+  EXPECT_EQ(engine.Resolve("sub\\brick1.bmp"), "sub\\brick1.bmp");
+#endif
 }
 
 // Read ahead, a picture is handed over once, as reading it then would have given it; a file
