@@ -1,9 +1,6 @@
 #include "engine/BmpWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "engine/FileReplacement.h"
 #include "engine/ScreenshotError.h"
 
 namespace {
@@ -48,26 +45,16 @@ std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::uint8_t*
 }
 
 void WriteBmp24(const std::string& path, int width, int height, const std::uint8_t* rgbTopDown) {
-  const std::vector<std::uint8_t> bytes = EncodeBmp24(width, height, rgbTopDown);
-  // Written beside it, then put in its place in one step: F1 held rewrites the file every
-  // frame, and whoever reads it meanwhile sees the last picture whole, never half of one; a
-  // failed write leaves the earlier picture as it was.
-  const std::string part = path + ".part";
-  auto fail = [&](int error) {
-    std::remove(part.c_str());
-    throw ScreenshotError("cannot write screenshot \"" + path + "\": " + std::strerror(error));
+  const auto fail = [&](const std::string& reason) {
+    throw ScreenshotError("cannot write screenshot \"" + path + "\": " + reason);
   };
-  if (bytes.empty()) throw ScreenshotError("cannot write screenshot \"" + path + "\": the view is empty");
-  errno = 0;
-  std::FILE* file = std::fopen(part.c_str(), "wb");
-  if (!file) fail(errno ? errno : EIO);
-  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  const int writeError = errno;
-  const bool flushed = std::fflush(file) == 0;
-  const int flushError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written != bytes.size()) fail(writeError ? writeError : EIO);
-  if (!flushed || !closed) fail(flushError ? flushError : (errno ? errno : EIO));
-  errno = 0;
-  if (std::rename(part.c_str(), path.c_str()) != 0) fail(errno ? errno : EIO);
+  const std::vector<std::uint8_t> bytes = EncodeBmp24(width, height, rgbTopDown);
+  if (bytes.empty()) fail("the view is empty");
+  // F1 held rewrites the file every frame: whoever reads it meanwhile sees the last picture
+  // whole, never half of one, and a failed write leaves the earlier picture as it was.
+  try {
+    ReplaceFileContents(path, bytes);
+  } catch (const FileReplacementError& e) {
+    fail(e.what());
+  }
 }

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "engine/ScreenshotError.h"
 
 namespace {
@@ -44,6 +48,25 @@ TEST(BmpWriter, WritesAndReplacesTheFile) {
   EXPECT_FALSE(std::ifstream(path + ".part").good());  // written beside it, then moved in
   std::remove(path.c_str());
 }
+
+#ifndef _WIN32
+// The temporary name was once fixed ("shot.bmp.part"): a symbolic link put there by someone
+// else made the screenshot overwrite whatever the link pointed at.
+TEST(BmpWriter, ALinkAtTheOldFixedTemporaryNameIsNotFollowed) {
+  const std::string path = ::testing::TempDir() + "bmpwriter_link_test.bmp";
+  const std::string victim = ::testing::TempDir() + "bmpwriter_link_victim";
+  { std::ofstream(victim) << "precious"; }
+  std::remove((path + ".part").c_str());
+  ASSERT_EQ(symlink(victim.c_str(), (path + ".part").c_str()), 0);
+  const std::uint8_t rgb[3] = {1, 2, 3};
+  WriteBmp24(path, 1, 1, rgb);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  std::ifstream shot(path, std::ios::binary);
+  EXPECT_EQ((std::vector<std::uint8_t>{std::istreambuf_iterator<char>(shot), {}}), EncodeBmp24(1, 1, rgb));
+  for (const std::string& file : {path, path + ".part", victim}) std::remove(file.c_str());
+}
+#endif
 
 TEST(BmpWriter, FailureNamesThePathAndTheReason) {
   const std::uint8_t rgb[3] = {};
