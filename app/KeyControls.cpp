@@ -1,5 +1,6 @@
 #include "app/KeyControls.h"
 
+#include "app/RepeatedProblem.h"
 #include "app/WindowSystem.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -16,7 +17,7 @@ bool Held(InputDevice& input, std::int16_t code) { return input.IsKeyDown(code);
 }  // namespace
 
 void HandleKeys(InputDevice& input, Camera& camera, Engine& engine, CarState& car,
-                WindowSystem& windows) {
+                WindowSystem& windows, RepeatedProblem& screenshotProblem) {
   if (Held(input, 200)) camera.MoveRelative(kWalk, 0, 0, 0);   // Up arrow
   if (Held(input, 208)) camera.MoveRelative(-kWalk, 0, 0, 0);  // Down arrow
   if (Held(input, 205)) camera.Turn(kTurn);                    // Right arrow
@@ -30,8 +31,9 @@ void HandleKeys(InputDevice& input, Camera& camera, Engine& engine, CarState& ca
   if (Held(input, 59)) {                                       // F1
     try {
       engine.SaveScreenshot(windows.ScreenshotPath());
+      screenshotProblem.Succeeded();
     } catch (const ScreenshotError& e) {
-      windows.ReportProblem(e.what());
+      if (screenshotProblem.Failed(e.what())) windows.ReportProblem(e.what());
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/RepeatedProblem.h"
 #include "building/MeshGroups.h"
 #include "elevator/CarState.h"
 #include "elevator/SharedElevatorState.h"
@@ -60,4 +61,5 @@ class ViewProgram {
   std::unique_ptr<InputDevice> input_;
   std::unique_ptr<CarMover> mover_;
   MeshGroups groups_;
+  RepeatedProblem screenshotProblem_;
 };

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/RepeatedProblem.h"
 #include "app/WindowSystem.h"
 #include "elevator/MoveCar.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/InputDevice.h"
 #include "engine/MeshGroup.h"
+#include "engine/BmpWriter.h"
 #include "engine/ScreenshotError.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "panel/PanelControls.h"
@@ -32,19 +37,35 @@ class FakeWindows : public WindowSystem {
   void SetViewCloseHandler(std::function<void()>) override {}
   WindowHandle ViewHandle() override { return nullptr; }
   std::string ProgramFolder() override { return "."; }
-  std::string ScreenshotPath() override { return "shot.bmp"; }
+  std::string ScreenshotPath() override { return screenshotPath; }
   PanelControls& Panel() override { return panel; }
   void ReportProblem(const std::string& message) override { problems.push_back(message); }
   FakePanel panel;
+  std::string screenshotPath = "shot.bmp";
   std::vector<std::string> problems;
 };
 
-// A disk that refuses the screenshot.
+// A disk that refuses the screenshot while it is full.
 class FullDiskBackend : public HeadlessBackend {
  public:
   void SaveScreenshot(const std::string& path) override {
-    throw ScreenshotError("cannot write " + path);
+    if (full) throw ScreenshotError("cannot write " + path + ": " + reason);
+    HeadlessBackend::SaveScreenshot(path);
   }
+  bool full = true;
+  std::string reason = "No space left on device";
+};
+
+// Writes real files, a picture of one pixel whose colour counts the screenshots taken.
+class PictureBackend : public HeadlessBackend {
+ public:
+  void SaveScreenshot(const std::string& path) override {
+    WriteBmp24(path, 1, 1, Picture(++taken).data());
+  }
+  static std::vector<std::uint8_t> Picture(int n) {
+    return {std::uint8_t(n), std::uint8_t(2 * n), std::uint8_t(3 * n)};
+  }
+  int taken = 0;
 };
 
 class Keys : public testing::Test {
@@ -57,7 +78,7 @@ class Keys : public testing::Test {
   void Hold(std::initializer_list<int> codes) {
     for (int code : codes) backend_.Keyboard().Press(code);
   }
-  void Frame() { HandleKeys(input, camera, engine, car, windows); }
+  void Frame() { HandleKeys(input, camera, engine, car, windows, screenshotProblem); }
 
   HeadlessBackend own_;
   HeadlessBackend& backend_;
@@ -66,6 +87,7 @@ class Keys : public testing::Test {
   InputDevice input;
   CarState car;
   FakeWindows windows;
+  RepeatedProblem screenshotProblem;
 };
 
 struct Pair {
@@ -134,20 +156,72 @@ TEST_F(Keys, F1WritesAScreenshotEveryFrameItIsHeld) {
   EXPECT_TRUE(windows.problems.empty());
 }
 
-class FailingScreenshot : public Keys {
+// Base classes are made in order: the backend exists before the engine that Keys makes on it.
+struct FullDisk {
+  FullDiskBackend failing_;
+};
+
+class FailingScreenshot : private FullDisk, public Keys {
  protected:
   FailingScreenshot() : Keys(&failing_) {}
-  static FullDiskBackend failing_;
+  using FullDisk::failing_;
 };
-FullDiskBackend FailingScreenshot::failing_;
 
 TEST_F(FailingScreenshot, IsReportedAndTheProgramGoesOn) {
   Hold({59, 2});
   EXPECT_NO_THROW(Frame());
-  EXPECT_NO_THROW(Frame());
-  ASSERT_EQ(windows.problems.size(), 2u);
+  ASSERT_EQ(windows.problems.size(), 1u);
   EXPECT_NE(windows.problems[0].find("shot.bmp"), std::string::npos);
   EXPECT_EQ(car.ElevatorDirection, 1);  // the keys before F1 still acted
+}
+
+// F1 held against a full disk: one line, not one a frame; again after a screenshot has been
+// written in between; and at once for a failure of another kind.
+TEST_F(FailingScreenshot, ARepeatedFailureIsReportedOnceUntilTheNextSuccess) {
+  Hold({59});
+  for (int frame = 0; frame < 60; ++frame) Frame();
+  EXPECT_EQ(windows.problems.size(), 1u);
+  failing_.reason = "Permission denied";
+  Frame();
+  Frame();
+  EXPECT_EQ(windows.problems.size(), 2u);
+  failing_.full = false;
+  Frame();
+  EXPECT_EQ(failing_.Screenshots().size(), 1u);
+  failing_.full = true;
+  Frame();
+  Frame();
+  ASSERT_EQ(windows.problems.size(), 3u);
+  EXPECT_EQ(windows.problems[2], windows.problems[1]);
+}
+
+struct Pictures {
+  PictureBackend pictures_;
+};
+
+class RealScreenshots : private Pictures, public Keys {
+ protected:
+  RealScreenshots() : Keys(&pictures_) {
+    windows.screenshotPath = ::testing::TempDir() + "key_controls_shot.bmp";
+    std::remove(windows.screenshotPath.c_str());
+  }
+  ~RealScreenshots() override { std::remove(windows.screenshotPath.c_str()); }
+  using Pictures::pictures_;
+};
+
+// On Windows too, where the C run-time's rename refuses an existing target.
+TEST_F(RealScreenshots, F1PressedTwiceLeavesTheSecondPictureInPlace) {
+  Hold({59});
+  Frame();
+  backend_.Keyboard().ReleaseAll();
+  Frame();
+  Hold({59});
+  Frame();
+  EXPECT_TRUE(windows.problems.empty()) << windows.problems.front();
+  ASSERT_EQ(pictures_.taken, 2);
+  std::ifstream in(windows.screenshotPath, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(bytes, EncodeBmp24(1, 1, PictureBackend::Picture(2).data()));
 }
 
 }  // namespace
