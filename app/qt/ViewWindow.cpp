@@ -30,9 +30,7 @@ ViewWindow::ViewWindow() {
   setFormat(ViewSurfaceFormat());
 #endif
   resize(kClientWidth, kClientHeight);
-  const QString platform = QGuiApplication::platformName();
-  if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland"))
-    nativeKeys_ = NativeKeyCodes::Evdev;
+  nativeKeys_ = NativeKeyCodesOf(QGuiApplication::platformName().toStdString());
 }
 
 ViewWindow::~ViewWindow() = default;
@@ -111,7 +109,7 @@ void ViewWindow::exposeEvent(QExposeEvent*) {
 }
 
 int ViewWindow::KeyCode(const QKeyEvent& event) const {
-  return ScanCodeFromKey(nativeKeys_, event.nativeScanCode(), event.key());
+  return ScanCodeFromKey(nativeKeys_, event.nativeScanCode(), event.nativeVirtualKey(), event.key());
 }
 
 void ViewWindow::keyPressEvent(QKeyEvent* event) {
