@@ -3,10 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QStandardPaths>
 #include <iostream>
 
+#include "app/UserFolders.h"
 #include "app/qt/DisplayConnection.h"
 #include "app/qt/ViewWindow.h"
 #include "panel/qt/ControlPanelWindow.h"
@@ -44,19 +43,16 @@ void QtWindowSystem::SetViewCloseHandler(std::function<void()> handler) {
 WindowHandle QtWindowSystem::ViewHandle() { return static_cast<QWindow*>(&view_); }
 
 std::string QtWindowSystem::ProgramFolder() {
-  return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  const std::string folder = ::ProgramFolder();
+  return folder.empty() ? QCoreApplication::applicationDirPath().toStdString() : folder;
 }
 
 std::string QtWindowSystem::ScreenshotPath() {
-#ifdef _WIN32
-  return "c:\\shot.bmp";
-#else
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  QString folder = QString::fromStdString(PicturesFolder());
   if (folder.isEmpty()) folder = QDir::homePath();
   // Made afresh each time: the user may have removed it since the last screenshot.
   QDir().mkpath(folder);
-  return QFile::encodeName(QDir(folder).filePath(QStringLiteral("shot.bmp"))).toStdString();
-#endif
+  return QDir(folder).filePath(QStringLiteral("shot.bmp")).toStdString();
 }
 
 PanelControls& QtWindowSystem::Panel() { return panel_; }
