@@ -1,0 +1,17 @@
+# Warnings, and the same IEEE single-precision results from every compiler: the elevator's
+# figures are exact float sums, so each operation must be rounded to float as written, with no
+# fused multiply-add, no wider intermediate and no reordering.
+if(MSVC)
+  # /fp:precise rounds as written and, from Visual Studio 2022 on, forms no contractions.
+  add_compile_options(/W4 /fp:precise /utf-8)
+else()
+  # GCC and Clang: no contraction into fused multiply-add (Clang's default forms them within an
+  # expression, and every FMA-capable target, ARM64 included, would use them). Neither compiler
+  # reorders float arithmetic without -ffast-math.
+  add_compile_options(-Wall -Wextra -ffp-contract=off)
+  # 32-bit x86 computes on the x87 stack in extended precision by default; SSE2 rounds each
+  # operation to float. 64-bit x86 uses SSE2 already.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86|AMD64|x86_64)$")
+    add_compile_options(-msse2 -mfpmath=sse)
+  endif()
+endif()
