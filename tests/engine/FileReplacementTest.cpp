@@ -11,6 +11,11 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -183,5 +188,37 @@ TEST_F(Replacement, TwoWritersAtOnceNeverDisturbEachOther) {
   EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
   EXPECT_TRUE(Others().empty());
 }
+
+#ifndef _WIN32
+// The same with two processes, as two instances of the program are: each draws its temporary
+// names from its own random source.
+TEST_F(Replacement, TwoProgramsAtOnceNeverDisturbEachOther) {
+  const Bytes pictures[2] = {Bytes(3000, 1), Bytes(5000, 2)};
+  pid_t children[2];
+  for (int i = 0; i < 2; ++i) {
+    children[i] = fork();
+    ASSERT_GE(children[i], 0);
+    if (children[i] == 0) {
+      int failures = 0;
+      for (int n = 0; n < 300; ++n) {
+        try {
+          ReplaceFileContents(Target(), pictures[i]);
+        } catch (const FileReplacementError&) {
+          ++failures;
+        }
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+  }
+  const Bytes now = Read(Target());
+  EXPECT_TRUE(now == pictures[0] || now == pictures[1]) << now.size() << " bytes";
+  EXPECT_TRUE(Others().empty());
+}
+#endif
 
 }  // namespace
