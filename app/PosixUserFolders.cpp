@@ -29,7 +29,7 @@ std::string Home() {
 #ifndef __APPLE__
 // The value of `XDG_PICTURES_DIR="..."` as xdg-user-dirs writes it: shell quoting with
 // backslash escapes, a path that is absolute or starts with $HOME. Empty when the line is not
-// of that form, as the XDG user directories specification asks.
+// of that form, which xdg-user-dirs says to ignore.
 std::string PicturesDirOf(const std::string& line, const std::string& home) {
   static const std::string kKey = "XDG_PICTURES_DIR=";
   std::size_t at = line.find_first_not_of(" \t");
