@@ -22,3 +22,6 @@ find_program(ASCENTOR_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(ASCENTOR_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ASCENTOR_WINE})
 endif()
+
+# The tests are listed when ctest runs them, not while building: the build needs no Wine.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
