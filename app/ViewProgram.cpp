@@ -75,6 +75,7 @@ void ViewProgram::StartUp() {
 
 // One frame, its steps always in this order.
 bool ViewProgram::RunFrame() {
+  if (observers_.Any()) observers_.Begin(backend_.Keyboard());
   // Exit test: the keyboard is polled before the flag is read.
   if (input_->IsKeyDown(kEscape)) return false;
   if (!KeepRunning) return false;
@@ -90,7 +91,7 @@ bool ViewProgram::RunFrame() {
   TripStart(elevatorState_, Car);
   FloorUpdate(elevatorState_, Car);
   // The status report shows the values the car is about to move with.
-  UpdateStatusReport(Car, elevatorState_, windows_.Panel());
+  statusReport_ = UpdateStatusReport(Car, elevatorState_, windows_.Panel());
   // Motion stage.
   MotionSteps(elevatorState_, Car, *mover_);
   ArrivalTest(elevatorState_, Car);
@@ -98,6 +99,8 @@ bool ViewProgram::RunFrame() {
   // Draw and show.
   scene_->RenderAll(true);
   engine_->PresentFrame();
+  if (observers_.Any())
+    observers_.End(statusReport_, groups_.Elevator1->GetPosition().Y, camera_->GetPosition());
   // The "Go" click and the view's close request are handled here.
   windows_.ProcessEvents();
   return true;

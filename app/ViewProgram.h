@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "app/FrameObserver.h"
 #include "app/RepeatedProblem.h"
 #include "building/MeshGroups.h"
 #include "elevator/CarState.h"
@@ -42,6 +44,10 @@ class ViewProgram {
   Scene* GetScene() { return scene_.get(); }
   Camera* GetCamera() { return camera_.get(); }
   const MeshGroups& Groups() const { return groups_; }
+  // The status report the last frame wrote.
+  const std::string& StatusReport() const { return statusReport_; }
+  // Called at fixed points of every frame (see FrameObserver); added before Load().
+  void AddObserver(FrameObserver& observer) { observers_.Add(observer); }
 
  private:
   void StartUp();
@@ -61,5 +67,7 @@ class ViewProgram {
   std::unique_ptr<InputDevice> input_;
   std::unique_ptr<CarMover> mover_;
   MeshGroups groups_;
+  std::string statusReport_;
+  FrameObservers observers_;
   RepeatedProblem screenshotProblem_;
 };

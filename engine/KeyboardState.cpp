@@ -24,3 +24,5 @@ bool KeyboardState::Poll(int code) {
 }
 
 bool KeyboardState::IsHeld(int code) const { return Valid(code) && held_[code]; }
+
+bool KeyboardState::Pending(int code) const { return Valid(code) && (held_[code] || tapped_[code]); }

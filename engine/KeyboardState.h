@@ -16,6 +16,8 @@ class KeyboardState {
   // True while held, or once after a tap that no poll has seen yet.
   bool Poll(int code);
   bool IsHeld(int code) const;
+  // What the next Poll will return, without taking the tap: for observers of the polls.
+  bool Pending(int code) const;
 
  private:
   static bool Valid(int code) { return code >= 0 && code < kCodes; }

@@ -51,6 +51,9 @@ std::string StatusReportText(const CarState& car, const SharedElevatorState& m) 
   return text;
 }
 
-void UpdateStatusReport(const CarState& car, const SharedElevatorState& m, PanelControls& panel) {
-  panel.SetStatusText(StatusReportText(car, m));
+std::string UpdateStatusReport(const CarState& car, const SharedElevatorState& m,
+                               PanelControls& panel) {
+  std::string text = StatusReportText(car, m);
+  panel.SetStatusText(text);
+  return text;
 }

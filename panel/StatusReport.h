@@ -22,5 +22,5 @@ inline constexpr std::array<std::string_view, 7> kStatusReportLabels = {
 
 // The seven lines, "\r\n" between them and none after the last.
 std::string StatusReportText(const CarState& car, const SharedElevatorState& m);
-// Writes the report into the panel's text box.
-void UpdateStatusReport(const CarState& car, const SharedElevatorState& m, PanelControls& panel);
+// Writes the report into the panel's text box, and returns it.
+std::string UpdateStatusReport(const CarState& car, const SharedElevatorState& m, PanelControls& panel);

@@ -7,7 +7,7 @@
 #include "elevator/CarState.h"
 #include "elevator/SharedElevatorState.h"
 #include "panel/StatusReport.h"
-#include "tools/sim/Script.h"
+#include "app/session/Script.h"
 #include "tools/sim/Simulation.h"
 
 namespace {

@@ -193,6 +193,46 @@ TEST_F(ViewProgramTest, EscapeHeldAtTheFirstFrameEndsBeforeAnythingIsDrawn) {
   EXPECT_EQ(form.GetEngine(), nullptr) << "the shutdown releases the engine";
 }
 
+// Logs where in the frame the loop calls it, and what it is given.
+class LoggingObserver : public FrameObserver {
+ public:
+  explicit LoggingObserver(Log& log) : log_(log) {}
+  void FrameBegins(std::int64_t frame, const KeyboardState& keys) override {
+    log_.push_back("FrameBegins " + std::to_string(frame) + (keys.Pending(1) ? " Escape" : ""));
+  }
+  void FrameEnds(const FrameResult& r) override {
+    log_.push_back("FrameEnds " + std::to_string(r.frame));
+    reports.push_back(r.report);
+  }
+  std::vector<std::string> reports;
+
+ private:
+  Log& log_;
+};
+
+TEST_F(ViewProgramTest, ObserversAreCalledBeforeTheExitTestAndBeforeTheEventStep) {
+  LoggingObserver observer(log);
+  windows.onEvents = [&](int n) {
+    if (n == 2) backend.keys.Press(1);  // Escape, seen by frame 3's exit test
+  };
+  ViewProgram form(backend, windows, clock, elevatorState);
+  form.AddObserver(observer);
+  ASSERT_EQ(form.Load(), 0);
+  const auto at = [&](const std::string& entry) { return IndexOf(entry); };
+  EXPECT_LT(at("FrameBegins 1"), at("ClearFrame"));
+  EXPECT_EQ(Count("FrameBegins 3 Escape"), 1);
+  EXPECT_EQ(Count("FrameEnds 3"), 0) << "frame 3 is left at its exit test";
+  // Each frame's end comes after its present and right before its event step.
+  for (int frame : {1, 2}) {
+    const std::size_t end = at("FrameEnds " + std::to_string(frame));
+    ASSERT_LT(end + 1, log.size());
+    EXPECT_EQ(log[end - 1], "PresentFrame");
+    EXPECT_EQ(log[end + 1], "ProcessEvents");
+  }
+  // The report an observer is given is the one the panel was given.
+  EXPECT_EQ(observer.reports, windows.panel.texts);
+}
+
 TEST_F(ViewProgramTest, EachFrameRunsItsStepsInOrder) {
   // F1 held: the screenshot comes between the clear and the render.
   backend.keys.Press(59);

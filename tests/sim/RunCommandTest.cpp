@@ -76,7 +76,7 @@ TEST(RunCommand, QuietPrintsOnlyTheLastFrame) {
 
 TEST(RunCommand, EndsAsTheLoopDoes) {
   // Escape held in frame 5: the loop is left at that frame's exit test.
-  const ScriptFile escape("5 keys 1\n");
+  const ScriptFile escape("5 keys Escape\n");
   EXPECT_EQ(RunSim({escape.Path(), "--frames", "100"}).lines.size(), 4u);
   const ScriptFile close("7 close-view\n");
   EXPECT_EQ(RunSim({close.Path()}).lines.size(), 7u);
@@ -87,7 +87,7 @@ TEST(RunCommand, EndsAsTheLoopDoes) {
 
 TEST(RunCommand, KeysActOnlyInTheirFrames) {
   // Home rises the camera by 1 in frames 2 and 3 only.
-  const ScriptFile script("2-3 keys 199\n");
+  const ScriptFile script("2-3 keys Home\n");
   const Result r = RunSim({script.Path(), "--frames", "5"});
   ASSERT_EQ(r.lines.size(), 5u);
   const std::vector<std::string> heights{"10", "11", "12", "12", "12"};

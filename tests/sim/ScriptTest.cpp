@@ -1,8 +1,11 @@
-#include "tools/sim/Script.h"
+#include "app/session/Script.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
+
+#include "app/session/ScriptKeys.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ TEST(ParseScript, ReadsEveryEventKind) {
       "# a trip with the view riding along\n"
       "\n"
       "  0 go 1\n"
-      "5-9 keys 2,3,200   # held together\n"
+      "5-9 keys 1,2,Up   # held together\n"
       "12 sync 0\r\n"
       "13 close-panel\n"
       "14 close-view\n");
@@ -37,7 +40,7 @@ TEST(ParseScript, ReadsEveryEventKind) {
 }
 
 TEST(ParseScript, AcceptsTheLimits) {
-  const Script s = Parse("1 keys 0,255\n7-7 keys 1\n2147483647 go 138\n");
+  const Script s = Parse("1 keys code:0,code:255\n7-7 keys 1\n2147483647 go 138\n");
   ASSERT_EQ(s.events.size(), 3u);
   EXPECT_EQ(s.events[1].last, 7);
   EXPECT_EQ(s.events[2].first, kMaxScriptFrame);
@@ -79,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"9-4 keys 2", "last before first"}, BadLine{"4- keys 2", "no last"},
                     BadLine{"4-5 go 2", "range for go"}, BadLine{"4-5 close-view", "range"},
                     BadLine{"0 keys 2", "keys in frame 0"}, BadLine{"4 keys", "no codes"},
-                    BadLine{"4 keys 256", "code too big"}, BadLine{"4 keys -1", "code negative"},
+                    BadLine{"4 keys code:256", "code too big"}, BadLine{"4 keys code:-1", "code negative"},
                     BadLine{"4 keys 2,,3", "empty code"}, BadLine{"4 keys 2,", "trailing comma"},
                     BadLine{"4 keys 2 3", "two arguments"}, BadLine{"4 keys a", "code not number"},
                     BadLine{"4 go 0", "position below 1"}, BadLine{"4 go 139", "position above"},
@@ -88,9 +91,106 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"4 sync", "sync no value"}, BadLine{"4 sync 01", "sync 01"},
                     BadLine{"4 close-panel now", "argument to close-panel"},
                     BadLine{"4 close-view 1", "argument to close-view"},
-                    BadLine{"0 go 2", "frame before the line above"}),
+                    BadLine{"0 go 2", "frame before the line above"},
+                    BadLine{"4 keys 200", "a bare code"}, BadLine{"4 keys code:", "code: alone"},
+                    BadLine{"4 keys code:2x", "code: not a number"},
+                    BadLine{"4 keys code:0200", "code: of four digits"},
+                    BadLine{"4 keys F2", "a key without a name"},
+                    BadLine{"4 keys Up,", "a name and a trailing comma"}),
     [](const testing::TestParamInfo<BadLine>& info) {
       return "Case" + std::to_string(info.index);
     });
+
+struct KeyCase {
+  const char* name;
+  const char* text;
+  int code;
+};
+
+class KeyByNameOrCode : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyByNameOrCode, ReadsAsItsScanCode) {
+  const Script s = Parse(std::string("1 keys ") + GetParam().text + "\n");
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].codes, std::vector<int>{GetParam().code});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyByNameOrCode,
+    testing::Values(KeyCase{"Up", "Up", 200}, KeyCase{"Down", "Down", 208},
+                    KeyCase{"Left", "Left", 203}, KeyCase{"Right", "Right", 205},
+                    KeyCase{"PageUp", "PageUp", 201}, KeyCase{"PageDown", "PageDown", 209},
+                    KeyCase{"Home", "Home", 199}, KeyCase{"End", "End", 207},
+                    KeyCase{"Digit1", "1", 2}, KeyCase{"Digit2", "2", 3}, KeyCase{"F1", "F1", 59},
+                    KeyCase{"Escape", "Escape", 1}, KeyCase{"AnyLetterCase", "pAgEdOwN", 209},
+                    KeyCase{"LowerCaseF1", "f1", 59}, KeyCase{"CodeOfUp", "code:200", 200},
+                    KeyCase{"CodeOfEscape", "code:1", 1}, KeyCase{"CodeZero", "code:0", 0},
+                    KeyCase{"CodeOfAnUnpolledKey", "code:30", 30}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(ScriptKeys, EveryNamedKeyReadsBackFromItsText) {
+  for (const NamedKey& key : kNamedKeys) EXPECT_EQ(KeyFromText(KeyText(key.code)), key.code);
+  EXPECT_EQ(KeyText(30), "code:30");
+  EXPECT_EQ(KeyFromText(KeyText(30)), 30);
+}
+
+TEST(ParseScript, SkipsAByteOrderMarkAtTheStart) {
+  const Script s = Parse("\xEF\xBB\xBF" "1 go 2\n2 keys Up\n");
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[0].value, 2);
+  // Anywhere else it is not blank space: a word that holds it is no frame number.
+  EXPECT_THROW(Parse("1 go 2\n\xEF\xBB\xBF" "2 go 3\n"), ScriptError);
+}
+
+TEST(ParseScript, ALongWordIsCutInTheMessage) {
+  const std::string word(1 << 20, '7');
+  try {
+    Parse("1 go " + word + "\n");
+    FAIL();
+  } catch (const ScriptError& e) {
+    const std::string what = e.what();
+    EXPECT_LT(what.size(), 200u);
+    EXPECT_NE(what.find("\"7777777777777777777777777777777777777777...\" (1048576 bytes)"),
+              std::string::npos) << what;
+  }
+}
+
+TEST(ParseScript, ACutNeverSplitsACharacter) {
+  // 39 ASCII bytes, then two-byte characters: byte 40 is the middle of one.
+  const std::string word = std::string(39, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9";
+  try {
+    Parse("1 " + word + "\n");
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + std::string(39, 'a') + "...\""),
+              std::string::npos) << e.what();
+  }
+}
+
+// A stream whose reads fail once `good` characters have been read.
+class FailingBuffer : public std::streambuf {
+ public:
+  FailingBuffer(std::string text, std::size_t good) : text_(std::move(text)), good_(good) {}
+
+ protected:
+  int_type underflow() override {
+    if (next_ >= good_) throw std::ios_base::failure("the device failed");
+    if (next_ >= text_.size()) return traits_type::eof();
+    setg(&text_[next_], &text_[next_], &text_[next_] + 1);
+    ++next_;
+    return traits_type::to_int_type(text_[next_ - 1]);
+  }
+
+ private:
+  std::string text_;
+  std::size_t good_;
+  std::size_t next_ = 0;
+};
+
+TEST(ParseScript, AReadThatFailsPartWayIsAnErrorAndNothingRuns) {
+  FailingBuffer buffer("1 go 2\n2 go 3\n3 close-view\n", 10);
+  std::istream in(&buffer);
+  EXPECT_THROW(ParseScript(in), ScriptReadError);
+}
 
 }  // namespace

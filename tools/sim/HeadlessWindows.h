@@ -23,7 +23,7 @@ class HeadlessPanel : public PanelControls {
 };
 
 // The window system without windows, for the headless runner and tests. Printed lines are kept;
-// each event processing calls the hook, which stands for the events the user would cause.
+// each event processing calls the hook, for what a test or a command does between frames.
 class HeadlessWindows : public WindowSystem {
  public:
   void ShowPanel() override {}

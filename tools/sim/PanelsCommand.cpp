@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ViewProgram.h"
+#include "app/QuotedWord.h"
 #include "elevator/SharedElevatorState.h"
 #include "engine/Engine.h"
 #include "engine/MeshGroup.h"
@@ -18,6 +19,8 @@
 #include "pacing/VirtualClock.h"
 #include "tools/sim/Commands.h"
 #include "tools/sim/HeadlessWindows.h"
+#include "tools/sim/OutputBlocks.h"
+#include "tools/sim/RunOptions.h"
 
 namespace {
 
@@ -84,7 +87,8 @@ std::vector<std::string> Dump(Engine& engine, const Scene& scene, const std::vec
 
 int PanelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (!args.empty()) {
-    err << "usage: ascentor-sim panels\n";
+    err << "ascentor-sim panels: unexpected argument " << QuotedWord(args[0])
+        << ": panels takes none\n" << kHelpHint;
     return 2;
   }
   HeadlessBackend backend;
@@ -112,7 +116,15 @@ int PanelsCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << "ascentor-sim: the start-up ended before the tower was built\n";
     return 1;
   }
-  for (const std::string& line : *dump) out << line << '\n';
-  out.flush();
-  return out ? 0 : 1;
+  OutputBlocks blocks(out);
+  for (const std::string& line : *dump) {
+    blocks.Buffer() += line;
+    blocks.Buffer() += '\n';
+    if (!blocks.MaybeFlush()) break;
+  }
+  if (!blocks.Flush()) {
+    blocks.Report(err);
+    return 1;
+  }
+  return 0;
 }

@@ -1,4 +1,4 @@
-#include <exception>
+// ascentor-sim: the program's start-up and frame loop without a window.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,28 +10,13 @@
 #include <io.h>
 #endif
 
-namespace {
-int Usage() {
-  std::cerr << "usage: ascentor-sim run [SCRIPT] [--frames N]\n"
-               "       ascentor-sim panels\n";
-  return 2;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // Lines end in "\n" alone, as on every other system: runs are compared byte for byte.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  if (argc < 2) return Usage();
-  const std::string command = argv[1];
-  const std::vector<std::string> args(argv + 2, argv + argc);
-  try {
-    if (command == "run") return RunCommand(args, std::cout, std::cerr);
-    if (command == "panels") return PanelsCommand(args, std::cout, std::cerr);
-  } catch (const std::exception& e) {
-    std::cerr << "ascentor-sim: " << e.what() << "\n";
-    return 1;
-  }
-  return Usage();
+  // The streams' own buffers report a failed read or write as an error, where the C streams
+  // they would otherwise share report it as an end of input.
+  std::ios::sync_with_stdio(false);
+  return SimMain(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
-// One line of a runner script: what the user does, and in which frame.
-//   <frame>[-<last>] keys <code>[,<code>...]   keys held in the polls of those frames
+// One line of a script: what the user does, and in which frame.
+//   <frame>[-<last>] keys <key>[,<key>...]     keys held in the polls of those frames
 //   <frame> go <slider position>               "Go" clicked with the slider there
 //   <frame> sync <0|1>                         the "Sync" box set
 //   <frame> close-panel                        the control panel closed
 //   <frame> close-view                         the 3D view closed
-// Lines go in frame order; several lines may name the same frame.
-// Frame 0 is start-up's one event processing; the loop's first pass is frame 1. Events other
-// than keys are delivered in their frame's event step, so the frame after sees them.
+// A key is a name (Up, Down, Left, Right, PageUp, PageDown, Home, End, 1, 2, F1, Escape) or
+// "code:" and its set-1 scan code. Lines go in frame order; several lines may name the same
+// frame; "#" starts a comment. Frame 0 is start-up's one event processing; the loop's first
+// pass is frame 1. Events other than keys are delivered in their frame's event step, so the
+// frame after sees them.
 struct ScriptEvent {
   enum class Kind { Keys, Go, Sync, ClosePanel, CloseView };
   Kind kind = Kind::CloseView;
@@ -41,6 +43,16 @@ class ScriptError : public std::runtime_error {
   int line_;
 };
 
-// Reads a whole script; the first malformed or out-of-order line throws, so nothing of a bad
-// script runs.
+// The input itself failed (a folder, a closed or broken stream): the message says why.
+class ScriptReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a whole script; the first malformed or out-of-order line throws, and so does a read
+// that fails, so nothing of a bad or half-read script runs. A UTF-8 byte-order mark at the
+// start is skipped.
 Script ParseScript(std::istream& in);
+
+// Whether the script itself ends the run: it closes the view or holds Escape.
+bool EndsTheRun(const Script& script);

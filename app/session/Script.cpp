@@ -1,14 +1,21 @@
-#include "tools/sim/Script.h"
+#include "app/session/Script.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <istream>
-#include <sstream>
 #include <string_view>
+
+#include "app/QuotedWord.h"
+#include "app/session/ScriptKeys.h"
 
 ScriptError::ScriptError(int line, const std::string& what)
     : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
 
 namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kEscapeCode = 1;
+
 // Plain decimal digits only: no sign, no spaces, no trailing text, nothing above `max`.
 bool ReadNumber(std::string_view text, std::int64_t max, std::int64_t& out) {
   if (text.empty()) return false;
@@ -22,14 +29,35 @@ bool ReadNumber(std::string_view text, std::int64_t max, std::int64_t& out) {
   return true;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && Blank(line[i])) ++i;
+    const std::size_t begin = i;
+    while (i < line.size() && !Blank(line[i])) ++i;
+    if (i > begin) words.push_back(line.substr(begin, i - begin));
+  }
   return words;
 }
 
-ScriptEvent ParseLine(const std::vector<std::string>& words, int lineNumber) {
+void ReadKeys(std::string_view list, ScriptEvent& event, int lineNumber) {
+  while (true) {
+    const auto comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    const std::optional<int> code = KeyFromText(item);
+    if (!code)
+      throw ScriptError(lineNumber, "bad key " + QuotedWord(item) + ": a key is a name (" +
+                                        KeyNameList() + ") or a scan code written as code:200");
+    event.codes.push_back(*code);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+ScriptEvent ParseLine(const std::vector<std::string_view>& words, int lineNumber) {
   const auto fail = [lineNumber](const std::string& what) -> ScriptError {
     return ScriptError(lineNumber, what);
   };
@@ -41,17 +69,17 @@ ScriptEvent ParseLine(const std::vector<std::string>& words, int lineNumber) {
   const bool range = dash != std::string_view::npos;
   if (!ReadNumber(frames.substr(0, dash), kMaxScriptFrame, event.first) ||
       (range && !ReadNumber(frames.substr(dash + 1), kMaxScriptFrame, event.last)))
-    throw fail("bad frame number \"" + words[0] + "\" (0 to " +
+    throw fail("bad frame number " + QuotedWord(words[0]) + " (0 to " +
                std::to_string(kMaxScriptFrame) + ")");
   if (!range) event.last = event.first;
-  if (event.last < event.first) throw fail("last frame before first in \"" + words[0] + "\"");
+  if (event.last < event.first) throw fail("last frame before first in " + QuotedWord(words[0]));
 
   if (words.size() < 2) throw fail("no event after the frame number");
-  const std::string& name = words[1];
+  const std::string_view name = words[1];
   const std::size_t arguments = words.size() - 2;
   const auto expect = [&](std::size_t count) {
     if (arguments != count)
-      throw fail("\"" + name + "\" takes " + std::to_string(count) + " argument" +
+      throw fail(QuotedWord(name) + " takes " + std::to_string(count) + " argument" +
                  (count == 1 ? "" : "s"));
   };
 
@@ -60,16 +88,7 @@ ScriptEvent ParseLine(const std::vector<std::string>& words, int lineNumber) {
     expect(1);
     // Keys act in a frame's polls, and frame 0 has none.
     if (event.first < 1) throw fail("keys need a frame of 1 or more");
-    std::string_view list = words[2];
-    while (true) {
-      const auto comma = list.find(',');
-      std::int64_t code = 0;
-      if (!ReadNumber(list.substr(0, comma), 255, code))
-        throw fail("bad key code in \"" + words[2] + "\" (0 to 255)");
-      event.codes.push_back(static_cast<int>(code));
-      if (comma == std::string_view::npos) break;
-      list.remove_prefix(comma + 1);
-    }
+    ReadKeys(words[2], event, lineNumber);
     return event;
   }
 
@@ -79,7 +98,7 @@ ScriptEvent ParseLine(const std::vector<std::string>& words, int lineNumber) {
     expect(1);
     std::int64_t position = 0;
     if (!ReadNumber(words[2], 138, position) || position < 1)
-      throw fail("bad slider position \"" + words[2] + "\" (1 to 138)");
+      throw fail("bad slider position " + QuotedWord(words[2]) + " (1 to 138)");
     event.value = static_cast<int>(position);
   } else if (name == "sync") {
     event.kind = ScriptEvent::Kind::Sync;
@@ -93,7 +112,8 @@ ScriptEvent ParseLine(const std::vector<std::string>& words, int lineNumber) {
     event.kind = ScriptEvent::Kind::CloseView;
     expect(0);
   } else {
-    throw fail("unknown event \"" + name + "\"");
+    throw fail("unknown event " + QuotedWord(name) +
+               " (keys, go, sync, close-panel or close-view)");
   }
   return event;
 }
@@ -102,10 +122,14 @@ ScriptEvent ParseLine(const std::vector<std::string>& words, int lineNumber) {
 Script ParseScript(std::istream& in) {
   Script script;
   int lineNumber = 0;
-  for (std::string line; std::getline(in, line);) {
+  errno = 0;
+  for (std::string text; std::getline(in, text); errno = 0) {
     ++lineNumber;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    const std::vector<std::string> words = Words(line);
+    std::string_view line = text;
+    if (lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      line.remove_prefix(kByteOrderMark.size());
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> words = Words(line);
     if (words.empty()) continue;
     ScriptEvent event = ParseLine(words, lineNumber);
     // Lines go in frame order, so a script reads as what happens, one frame after another.
@@ -116,5 +140,22 @@ Script ParseScript(std::istream& in) {
                                         " of the line above: lines go in frame order");
     script.events.push_back(std::move(event));
   }
+  // End of input sets eofbit; a failed read sets badbit (or failbit without eofbit).
+  if (in.bad() || !in.eof()) {
+    const int error = errno;
+    std::string why = error != 0 ? std::strerror(error) : "the read failed";
+    if (lineNumber > 0) why += " (after " + std::to_string(lineNumber) + " lines)";
+    throw ScriptReadError(why);
+  }
   return script;
+}
+
+bool EndsTheRun(const Script& script) {
+  for (const ScriptEvent& event : script.events) {
+    if (event.kind == ScriptEvent::Kind::CloseView) return true;
+    if (event.kind == ScriptEvent::Kind::Keys)
+      for (int code : event.codes)
+        if (code == kEscapeCode) return true;
+  }
+  return false;
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+// What `ascentor --help` prints.
+#include <string>
+
+const std::string& ProgramHelpText();

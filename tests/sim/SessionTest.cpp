@@ -1,0 +1,177 @@
+// Recording a session and replaying it: the record, run again, gives the very same frames.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/session/SessionRecorder.h"
+#include "engine/KeyboardState.h"
+#include "engine/RuntimeError.h"
+#include "tools/sim/Simulation.h"
+
+namespace {
+
+Script Parse(const std::string& text) {
+  std::istringstream in(text);
+  return ParseScript(in);
+}
+
+// The runner's lines for a script; with `record`, the session is recorded there as well.
+std::string Trace(const Script& script, std::optional<std::int64_t> frames,
+                  std::ostream* record = nullptr) {
+  Simulation sim(script, frames);
+  std::ostringstream trace;
+  FrameTrace lines(trace);
+  sim.Form().AddObserver(lines);
+  std::optional<SessionRecorder> recorder;
+  if (record) {
+    recorder.emplace(*record);
+    sim.Record(*recorder);
+  }
+  sim.Run();
+  return trace.str();
+}
+
+// A user who holds keys for a while, often several at once and overlapping, clicks "Go",
+// changes "Sync", closes the panel late on, and ends with the view's close.
+std::string RandomSession(std::uint32_t seed, std::int64_t frames) {
+  std::mt19937 random(seed);
+  const auto between = [&](std::int64_t low, std::int64_t high) {
+    return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+  };
+  const char* keys[] = {"Up", "Down", "Left", "Right", "PageUp", "PageDown", "Home", "End", "1", "2"};
+  std::string script;
+  for (std::int64_t frame = 1; frame < frames; frame += between(0, 30)) {
+    const std::int64_t roll = between(0, 99);
+    const std::string at = std::to_string(frame);
+    if (roll < 55) {
+      script += at + "-" + std::to_string(std::min(frames - 1, frame + between(0, 50))) +
+                " keys " + keys[between(0, 9)];
+      if (roll < 20) script += std::string(",") + keys[between(0, 9)];
+    } else if (roll < 75) {
+      script += at + " go " + std::to_string(between(1, 138));
+    } else if (roll < 98) {
+      script += at + " sync " + std::to_string(between(0, 1));
+    } else {
+      script += at + " close-panel";
+    }
+    script += "\n";
+  }
+  return script + std::to_string(frames) + " close-view\n";
+}
+
+TEST(Session, ARecordReplaysToTheSameFrames) {
+  const Script original = Parse(
+      "0 go 5\n"
+      "1-30 keys Up\n"
+      "20-40 keys Left,Home\n"   // overlapping the walk
+      "25 sync 0\n"
+      "60 sync 1\n"
+      "90-92 keys 1\n"           // by hand while the trip runs
+      "300 go 1\n"
+      "310 sync 0\n"
+      "500 close-panel\n"
+      "501 go 20\n"              // nobody can click a closed panel
+      "520-530 keys End\n"
+      "600 close-view\n");
+  std::ostringstream record;
+  const std::string traced = Trace(original, std::nullopt, &record);
+  ASSERT_EQ(std::count(traced.begin(), traced.end(), '\n'), 600);
+  EXPECT_EQ(Trace(Parse(record.str()), std::nullopt), traced) << record.str();
+  // The record says what was done, in the script's own words.
+  for (const char* line : {"\n0 go 5\n", "\n1-19 keys Up\n", "\n20-25 keys Up,Left,Home\n",
+                           "\n25 sync 0\n", "\n90-92 keys 1\n", "\n500 close-panel\n",
+                           "\n520-530 keys End\n", "\n600 close-view\n"})
+    EXPECT_NE(record.str().find(line), std::string::npos) << line << " in\n" << record.str();
+  EXPECT_EQ(record.str().find(" go 20"), std::string::npos);
+}
+
+TEST(Session, ARandomUsersRecordReplaysToTheSameFrames) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    const Script original = Parse(RandomSession(seed, 6000));
+    std::ostringstream record;
+    const std::string traced = Trace(original, std::nullopt, &record);
+    EXPECT_EQ(Trace(Parse(record.str()), std::nullopt), traced) << "seed " << seed;
+  }
+}
+
+TEST(Session, EscapeEndsTheRecordWhereItEndsTheLoop) {
+  std::ostringstream record;
+  const std::string traced = Trace(Parse("1 go 3\n40-45 keys Up\n44 keys Escape\n"), std::nullopt, &record);
+  EXPECT_EQ(std::count(traced.begin(), traced.end(), '\n'), 43);
+  EXPECT_NE(record.str().find("\n40-43 keys Up\n44 keys Escape,Up\n"), std::string::npos)
+      << record.str();
+  EXPECT_EQ(Trace(Parse(record.str()), std::nullopt), traced);
+}
+
+// An observer that raises a run-time error in the middle of a frame, as a failing engine would.
+struct FailAt : FrameObserver {
+  std::int64_t frame;
+  explicit FailAt(std::int64_t f) : frame(f) {}
+  void FrameEnds(const FrameResult& r) override {
+    if (r.frame == frame) throw RuntimeError("the engine failed");
+  }
+};
+
+TEST(Session, ARunTimeErrorKeepsWhatWasRecorded) {
+  std::ostringstream record;
+  try {
+    Simulation sim(Parse("1-100 keys Up\n"), 200);
+    SessionRecorder recorder(record);
+    sim.Record(recorder);
+    FailAt fail(50);
+    sim.Form().AddObserver(fail);
+    sim.Run();
+    FAIL() << "no error";
+  } catch (const RuntimeError&) {
+  }
+  // The keys were still held when the error came: their range is written up to that frame.
+  EXPECT_NE(record.str().find("\n1-50 keys Up\n"), std::string::npos) << record.str();
+}
+
+TEST(SessionRecorder, AKeyTappedBetweenTwoPollsIsRecordedForThePollThatSawIt) {
+  std::ostringstream record;
+  KeyboardState keys;
+  {
+    SessionRecorder recorder(record);
+    keys.Press(200);
+    keys.Release(200);  // up again before the frame polled it: the poll still sees it
+    recorder.FrameBegins(1, keys);
+    EXPECT_TRUE(keys.Poll(200));
+    recorder.FrameBegins(2, keys);
+  }
+  EXPECT_NE(record.str().find("\n1 keys Up\n"), std::string::npos) << record.str();
+  EXPECT_EQ(record.str().find("2 keys"), std::string::npos) << record.str();
+}
+
+TEST(SessionRecorder, EventsComeInFrameOrderBetweenHeldKeys) {
+  std::ostringstream record;
+  KeyboardState keys;
+  {
+    SessionRecorder recorder(record);
+    keys.Press(199);
+    for (std::int64_t frame = 1; frame <= 6; ++frame) {
+      recorder.FrameBegins(frame, keys);
+      recorder.FrameEnds(FrameResult{frame, std::string(), 0, {}});
+      if (frame == 3) recorder.Go(7);
+    }
+  }
+  EXPECT_NE(record.str().find("\n1-3 keys Home\n3 go 7\n4-6 keys Home\n"), std::string::npos)
+      << record.str();
+  EXPECT_NO_THROW(Parse(record.str()));
+}
+
+TEST(SessionRecorder, ASecondPanelCloseAndALaterSyncAreNotRecorded) {
+  std::ostringstream record;
+  {
+    SessionRecorder recorder(record);
+    recorder.Sync(0);
+    recorder.ClosePanel();
+    recorder.Sync(1);  // the closed panel's box goes back to ticked: nobody did that
+    recorder.ClosePanel();
+  }
+  EXPECT_EQ(record.str().substr(record.str().find('\n') + 1), "0 sync 0\n0 close-panel\n");
+}
+
+}  // namespace

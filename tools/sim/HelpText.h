@@ -1,0 +1,6 @@
+#pragma once
+
+// What `ascentor-sim --help` prints.
+#include <string>
+
+const std::string& SimHelpText();
