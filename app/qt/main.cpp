@@ -5,15 +5,19 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 
 #include "app/StopSignals.h"
 #include "app/ViewProgram.h"
+#include "app/qt/ProgramSession.h"
 #include "app/qt/QtWindowSystem.h"
 #include "app/qt/RunTimeErrorBox.h"
 #include "app/qt/StopRequests.h"
 #include "app/qt/ViewWindow.h"
+#include "app/session/CommandLine.h"
+#include "app/session/SessionFiles.h"
 #include "elevator/SharedElevatorState.h"
 #include "pacing/SystemTickSource.h"
 #include "panel/qt/ControlPanelWindow.h"
@@ -55,9 +59,27 @@ class KeyboardLink {
   ViewWindow& view_;
 };
 
+// --help, --version or a bad command line: printed, and the program ends at once.
+int EndAtOnce(const ProgramCommand& command) {
+  std::fputs(command.out.c_str(), stdout);
+  std::fputs(command.err.c_str(), stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
+  return *command.exitStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Read before any window: a bad option or file needs no display to be reported.
+  const ProgramCommand command =
+      ParseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (command.exitStatus) return EndAtOnce(command);
+  SessionFiles files;
+  if (std::string error; !files.Open(command.options, error)) {
+    std::fprintf(stderr, "ascentor: %s\n", error.c_str());
+    return 2;
+  }
+
   qInstallMessageHandler(OnQtMessage);
   // First of all, so that a stop asked for at any moment is seen; gone last. A program that
   // has not ended a little under a second after a stop request is ended by force.
@@ -78,8 +100,10 @@ int main(int argc, char** argv) {
     ProgramBackend backend;
     KeyboardLink link(view, backend.Keyboard());
     QtWindowSystem windows(view, panel);
+    ProgramSession session(files, windows, view, panel, backend.Keyboard());
     SystemTickSource ticks;
-    ViewProgram program(backend, windows, ticks, elevatorState);
+    ViewProgram program(backend, session.Windows(), ticks, elevatorState);
+    session.Observe(program);
     return program.Load();
   } catch (const std::exception& e) {
     failure = e.what();
