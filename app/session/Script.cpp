@@ -50,7 +50,7 @@ void ReadKeys(std::string_view list, ScriptEvent& event, int lineNumber) {
     const std::optional<int> code = KeyFromText(item);
     if (!code)
       throw ScriptError(lineNumber, "bad key " + QuotedWord(item) + ": a key is a name (" +
-                                        KeyNameList() + ") or a scan code written as code:200");
+                                        KeyNameList() + ") or a set-1 scan code, written code:N (N alone from 3 on)");
     event.codes.push_back(*code);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);

@@ -12,7 +12,7 @@
 //   <frame> close-panel                        the control panel closed
 //   <frame> close-view                         the 3D view closed
 // A key is a name (Up, Down, Left, Right, PageUp, PageDown, Home, End, 1, 2, F1, Escape) or
-// "code:" and its set-1 scan code. Lines go in frame order; several lines may name the same
+// its set-1 scan code: "code:" and the code, or the code alone from 3 on. Lines go in frame order; several lines may name the same
 // frame; "#" starts a comment. Frame 0 is start-up's one event processing; the loop's first
 // pass is frame 1. Events other than keys are delivered in their frame's event step, so the
 // frame after sees them.

@@ -11,8 +11,9 @@ const char* ScriptSyntaxHelp() {
 Frame 0 is start-up's event processing, the loop's first pass is frame 1. Events other than
 keys happen in their frame's event step, so the frame after sees them.
 Keys: Up, Down, Left, Right, PageUp, PageDown, Home, End, 1, 2, F1, Escape (any letter case),
-or a set-1 scan code written code:N (code:200 is Up). 1 and 2 are the digit keys that drive
-the car by hand; Escape ends the loop in the frame that holds it.
+or a set-1 scan code written code:N (code:200 is Up), or N alone from 3 on (200 is Up too).
+1 and 2 are the digit keys that drive the car by hand, so Escape by code is code:1; Escape
+ends the loop in the frame that holds it.
 
 Example: a ride to storey 10 with the view along, walking forward on the way up, the view
 left behind from frame 120, and Escape once the car has arrived:

@@ -15,11 +15,9 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-std::optional<int> KeyFromText(std::string_view text) {
-  for (const NamedKey& key : kNamedKeys)
-    if (SameLetters(text, key.name)) return key.code;
-  if (text.substr(0, kCodePrefix.size()) != kCodePrefix) return std::nullopt;
-  const std::string_view digits = text.substr(kCodePrefix.size());
+namespace {
+// One to three plain digits, 0 to 255.
+std::optional<int> ScanCode(std::string_view digits) {
   if (digits.empty() || digits.size() > 3) return std::nullopt;
   for (char c : digits)
     if (c < '0' || c > '9') return std::nullopt;
@@ -27,6 +25,19 @@ std::optional<int> KeyFromText(std::string_view text) {
   std::from_chars(digits.data(), digits.data() + digits.size(), code);
   if (code > 255) return std::nullopt;
   return code;
+}
+
+// Below this a bare number is not a scan code: 1 and 2 name the digit keys.
+constexpr int kLowestBareCode = 3;
+}  // namespace
+
+std::optional<int> KeyFromText(std::string_view text) {
+  for (const NamedKey& key : kNamedKeys)
+    if (SameLetters(text, key.name)) return key.code;
+  if (text.substr(0, kCodePrefix.size()) == kCodePrefix) return ScanCode(text.substr(kCodePrefix.size()));
+  const std::optional<int> bare = ScanCode(text);
+  if (bare && *bare >= kLowestBareCode) return bare;
+  return std::nullopt;
 }
 
 std::string KeyText(int code) {

@@ -27,8 +27,10 @@ inline constexpr std::array<NamedKey, 12> kNamedKeys = {{
     {"F1", 59},
 }};
 
-// A key as a script writes it: its name (any letter case), or "code:" and its scan code
-// (0 to 255). Nothing else is a key.
+// A key as a script writes it: its name (any letter case), or its scan code (0 to 255) after
+// "code:". A scan code of 3 or more may also stand alone, as scripts have always written them;
+// "1" and "2" alone are the digit keys' names, so Escape by code is "code:1". Nothing else is
+// a key.
 std::optional<int> KeyFromText(std::string_view text);
 
 // The key's name, or "code:<n>" for a key without one.

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"4 close-panel now", "argument to close-panel"},
                     BadLine{"4 close-view 1", "argument to close-view"},
                     BadLine{"0 go 2", "frame before the line above"},
-                    BadLine{"4 keys 200", "a bare code"}, BadLine{"4 keys code:", "code: alone"},
+                    BadLine{"4 keys 256", "a bare code too big"},
+                    BadLine{"4 keys 0", "a bare code below 3"}, BadLine{"4 keys code:", "code: alone"},
                     BadLine{"4 keys code:2x", "code: not a number"},
                     BadLine{"4 keys code:0200", "code: of four digits"},
                     BadLine{"4 keys F2", "a key without a name"},
@@ -125,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"Escape", "Escape", 1}, KeyCase{"AnyLetterCase", "pAgEdOwN", 209},
                     KeyCase{"LowerCaseF1", "f1", 59}, KeyCase{"CodeOfUp", "code:200", 200},
                     KeyCase{"CodeOfEscape", "code:1", 1}, KeyCase{"CodeZero", "code:0", 0},
-                    KeyCase{"CodeOfAnUnpolledKey", "code:30", 30}),
+                    KeyCase{"CodeOfAnUnpolledKey", "code:30", 30},
+                    KeyCase{"BareCodeOfUp", "200", 200}, KeyCase{"BareCodeOfDigit2", "3", 3},
+                    KeyCase{"BareCodeOfF1", "59", 59}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptKeys, EveryNamedKeyReadsBackFromItsText) {
