@@ -4,8 +4,8 @@
 # for Windows, the GoogleTest sources to build for it, and Wine to run its programs.
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libgl1-mesa-dri libx11-dev
-          fonts-dejavu-core libgtest-dev libbenchmark-dev
+packages=(g++ cmake make qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libgl1-mesa-dri
+          libx11-dev fonts-dejavu-core libgtest-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils imagemagick python3)
 if [ "${1:-}" = cross ]; then
   packages+=(clang g++-mingw-w64-x86-64-posix googletest wine64)

@@ -13,7 +13,7 @@ import argparse
 import sys
 
 CAMERA_KEYS = [200, 208, 205, 203, 201, 209, 199, 207]  # arrows, Page Up/Down, Home, End
-DIRECTION_KEYS = [2, 3]                                 # digits 1 and 2 of the main row
+DIRECTION_KEYS = ["1", "2"]                             # digits 1 and 2 of the main row, by name
 MASK = (1 << 64) - 1
 
 
@@ -49,9 +49,9 @@ def events(seed, frames):
         elif roll < 60:
             # A run by hand, and later the other key, which brakes it.
             key = random.between(0, 1)
-            yield frame, frame, "keys %d" % DIRECTION_KEYS[key]
+            yield frame, frame, "keys %s" % DIRECTION_KEYS[key]
             brake = min(frames - 1, frame + random.between(1, 900))
-            yield brake, brake, "keys %d" % DIRECTION_KEYS[1 - key]
+            yield brake, brake, "keys %s" % DIRECTION_KEYS[1 - key]
         elif roll < 85:
             yield frame, frame, "go %d" % random.between(1, 138)
         else:
