@@ -241,6 +241,7 @@ TEST_F(Ride, SliderGoAndSyncTakeTheCarAndTheViewToFloorTen) {
 TEST_F(Ride, KeyOneRunsTheCarUpAndKeyTwoBrakesItToAStop) {
   float stoppedAt = NAN;
   float lastSpeed = NAN;
+  bool braking = false;
   Play([&](Ride& t) {
     std::vector<Action> a;
     a.push_back(t.Wait("the first report", [&] { return t.report_.direction == 0; }));
@@ -251,9 +252,11 @@ TEST_F(Ride, KeyOneRunsTheCarUpAndKeyTwoBrakesItToAStop) {
              t.report_.location > 0;
     }, 10));
     a.push_back(t.Tap("2"));
-    // From key 2 on the speed only falls, until the car stands.
+    // Key 2 reaches the program some frames after it is sent, on a busy machine many; from the
+    // frame that turns the direction on, the speed only falls, until the car stands.
     a.push_back(t.Wait("the car stopped", [&] {
-      EXPECT_LE(t.report_.enable, lastSpeed);
+      if (braking) EXPECT_LE(t.report_.enable, lastSpeed);
+      braking = braking || t.report_.direction == -1;
       lastSpeed = t.report_.enable;
       if (t.report_.direction != 0 || t.report_.enable != 0) return false;
       stoppedAt = t.report_.location;
