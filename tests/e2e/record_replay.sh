@@ -91,7 +91,12 @@ $(cat "$record")"
 done
 case $scenario in
   escape) grep -q ' keys Escape$' "$record" || fail "the record does not end with Escape" ;;
-  *) tail -n 1 "$record" | grep -q ' close-view$' || fail "the record does not end with close-view" ;;
+  # The loop's last frame, whose exit test sees the close, still polls the keys: a key whose
+  # release had not reached the program yet is recorded after the close, as the runner plays it.
+  *) grep -q ' close-view$' "$record" &&
+       ! sed -n '/ close-view$/,$p' "$record" | tail -n +2 | grep -qv ' keys ' ||
+       fail "the record does not end with close-view:
+$(tail -n 5 "$record")" ;;
 esac
 
 "$sim" run "$record" >"$work/replayed.txt" || fail "ascentor-sim run failed on the record"
