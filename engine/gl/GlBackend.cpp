@@ -555,6 +555,23 @@ std::vector<std::uint8_t> GlBackend::ReadPixels(int& width, int& height) {
   return topDown;
 }
 
+std::vector<float> GlBackend::ReadDepth(int& width, int& height) {
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  width = viewWidth_;
+  height = viewHeight_;
+  std::vector<float> bottomUp(std::size_t(width) * std::size_t(height));
+  gl_->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_->glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, bottomUp.data());
+  if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+    throw RuntimeError("OpenGL error " + std::to_string(error) + " while reading the depths");
+  std::vector<float> topDown(bottomUp.size());
+  const std::size_t row = std::size_t(width);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottomUp.begin() + long(std::size_t(height - 1 - y) * row), row,
+                topDown.begin() + long(std::size_t(y) * row));
+  return topDown;
+}
+
 void GlBackend::SaveScreenshot(const std::string& path) {
   // The frame loop asks between clearing a frame and drawing it, when the back buffer holds
   // nothing yet, and the front buffer cannot be read back on every platform. So the last

@@ -61,6 +61,9 @@ class GlBackend : public Backend {
 
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);
+  // The depth buffer beside it: window depths from 0 (near plane) to 1 (far plane, or
+  // nothing drawn), rows from top to bottom.
+  std::vector<float> ReadDepth(int& width, int& height);
 
   // A frame's worth of the simplest work: one textured quad over the whole view, with the
   // panels' shader, filtering and depth test. The yardstick for what a frame should cost.

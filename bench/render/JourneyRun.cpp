@@ -1,0 +1,144 @@
+#include "bench/render/JourneyRun.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/ViewProgram.h"
+#include "app/WindowSystem.h"
+#include "bench/render/BenchTiming.h"
+#include "bench/render/ScriptPlayer.h"
+#include "elevator/SharedElevatorState.h"
+#include "engine/Engine.h"
+#include "engine/RuntimeError.h"
+#include "engine/gl/GlBackend.h"
+#include "engine/gl/GlSurfaceFormat.h"
+#include "pacing/VirtualClock.h"
+#include "tools/sim/HeadlessWindows.h"
+#include "tests/support/tower/TowerView.h"
+
+namespace {
+
+// The OpenGL device as the program uses it, with each frame's time from its clear to its
+// present taken: the device's whole share of the frame, with the few microseconds of the
+// keys, the elevator and the status report between the clear and the render.
+class TimedDevice : public Backend {
+ public:
+  explicit TimedDevice(GlBackend& device) : device_(device) {}
+  bool SelectDevice() override { return device_.SelectDevice(); }
+  void InitWindowed(WindowHandle window) override { device_.InitWindowed(window); }
+  void ClearFrame() override {
+    start_ = WallMs();
+    device_.ClearFrame();
+  }
+  void Render(const Scene& scene, const Camera& camera, const TextureTable& textures) override {
+    device_.Render(scene, camera, textures);
+  }
+  void PresentFrame() override {
+    device_.PresentFrame();
+    lastMs_ = WallMs() - start_;
+  }
+  void SaveScreenshot(const std::string& path) override { device_.SaveScreenshot(path); }
+  TextureImage LoadImage(const std::string& path) override { return device_.LoadImage(path); }
+  KeyboardState& Keyboard() override { return device_.Keyboard(); }
+
+  double LastFrameMs() const { return lastMs_; }
+
+ private:
+  GlBackend& device_;
+  double start_ = 0, lastMs_ = 0;
+};
+
+// The 3D view is a real window; the panel is plain values, set by the script.
+class JourneyWindows : public WindowSystem {
+ public:
+  JourneyWindows(QWindow& view, std::string folder) : view_(view), folder_(std::move(folder)) {}
+  void ShowPanel() override {}
+  void ShowView() override {}
+  void PrintLine(const std::string&) override {}
+  void ProcessEvents() override {
+    QGuiApplication::processEvents();
+    if (hook_) hook_(processed_);
+    ++processed_;
+  }
+  void SetViewCloseHandler(std::function<void()> handler) override { onClose_ = std::move(handler); }
+  WindowHandle ViewHandle() override { return &view_; }
+  std::string ProgramFolder() override { return folder_; }
+  std::string ScreenshotPath() override { return "shot.bmp"; }
+  PanelControls& Panel() override { return panel_; }
+  void ReportProblem(const std::string& message) override { throw RuntimeError(message); }
+
+  void SetEventHook(std::function<void(std::int64_t)> hook) { hook_ = std::move(hook); }
+  void CloseView() {
+    if (onClose_) onClose_();
+  }
+  HeadlessPanel& HeadlessPanelControls() { return panel_; }
+
+ private:
+  QWindow& view_;
+  std::string folder_;
+  std::function<void()> onClose_;
+  std::function<void(std::int64_t)> hook_;
+  HeadlessPanel panel_;
+  std::int64_t processed_ = 0;
+};
+
+}  // namespace
+
+Script ReadScriptFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw RuntimeError("cannot read the script " + path);
+  try {
+    return ParseScript(in);
+  } catch (const ScriptError& e) {
+    throw RuntimeError(path + ": " + e.what());
+  }
+}
+
+JourneyTimes RunJourney(const Script& script, int width, int height, const std::string& folder,
+                        int warmup, int fillEvery) {
+  QWindow window;
+  window.setSurfaceType(QSurface::RasterGLSurface);
+  window.setFormat(ViewSurfaceFormat());
+  window.resize(width, height);
+  window.create();
+  ShowAndWaitExposed(window);
+
+  GlBackend device;
+  device.SetSkipUnchanged(false);  // every frame of the journey is drawn and timed
+  TimedDevice timed(device);
+  JourneyWindows windows(window, folder);
+  VirtualClock clock;
+  SharedElevatorState elevatorState;
+  ViewProgram form(timed, windows, clock, elevatorState);
+  ScriptPlayer player(script);
+
+  JourneyTimes times;
+  // Nothing of the script after its last event: the view is closed then at the latest.
+  const std::int64_t lastStep = player.LastStep();
+  windows.SetEventHook([&](std::int64_t step) {
+    if (step == 1) {
+      std::vector<std::uint8_t> pixels = device.ReadPixels(times.viewWidth, times.viewHeight);
+      (void)pixels;
+    }
+    if (step > warmup) {
+      times.frameMs.push_back(timed.LastFrameMs());
+      if (fillEvery > 0 && step % fillEvery == 0) {
+        Engine& engine = *form.GetEngine();
+        const std::int32_t texture = engine.Textures().Find("Marble3");
+        const double t0 = WallMs();
+        device.ClearFrame();
+        device.RenderFillQuad(engine.Textures(), texture, 8.0f);
+        device.PresentFrame();
+        times.fillMs.push_back(WallMs() - t0);
+      }
+    }
+    player.Step(step, device.Keyboard(), elevatorState, windows.HeadlessPanelControls(),
+                [&] { windows.CloseView(); });
+    if (step >= lastStep) windows.CloseView();
+  });
+  form.Load();
+  return times;
+}

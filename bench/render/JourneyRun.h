@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/sim/Script.h"
+
+// The frames of one scripted journey, drawn by the OpenGL device.
+struct JourneyTimes {
+  int viewWidth = 0, viewHeight = 0;  // the pixels each frame rendered
+  std::vector<double> frameMs;        // per frame: its clear, render and present
+  std::vector<double> fillMs;         // fill frames of the same view, taken between them
+};
+
+// Runs the program itself (start-up, the frame loop, shutdown) on the OpenGL device in a real
+// window of `width` x `height`, with `script` standing for the user and a clock that moves only
+// when the frame limiter sleeps, so that frames follow each other as fast as they are drawn.
+// Every frame is drawn, a still one too. The first `warmup` frames, which upload the tower and
+// compile the shaders, are not kept; after every `fillEvery`-th frame one fill frame (one
+// textured quad over the whole view) is timed in the same window. A QGuiApplication must exist;
+// the textures are read from `folder`.
+JourneyTimes RunJourney(const Script& script, int width, int height, const std::string& folder,
+                        int warmup, int fillEvery);
+
+// Reads a runner script from `path`; throws a RuntimeError naming the file when it cannot.
+Script ReadScriptFile(const std::string& path);
