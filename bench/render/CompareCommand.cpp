@@ -1,6 +1,8 @@
 #include "bench/render/CompareCommand.h"
 
+#include <QImage>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "bench/render/BenchTiming.h"
@@ -60,6 +62,15 @@ int CompareCommand(const std::string& posesPath, const std::string& folder, int 
     std::printf("POSE %d differing=%d farther=%d cluster=%d culled_ms=%.3f full_ms=%.3f\n", ++n,
                 d.differing, d.farther, d.cluster, culledMs, fullMs);
     std::fflush(stdout);
+    // Where something is lost, both pictures for a look, when asked for.
+    if (const char* dir = std::getenv("ASCENTOR_DIFF_DIR"); dir && d.cluster >= 3) {
+      const std::string stem = std::string(dir) + "/pose" + std::to_string(n);
+      QImage(culled.rgb.data(), culled.width, culled.height, culled.width * 3,
+             QImage::Format_RGB888)
+          .save(QString::fromStdString(stem + "_culled.png"));
+      QImage(full.rgb.data(), full.width, full.height, full.width * 3, QImage::Format_RGB888)
+          .save(QString::fromStdString(stem + "_full.png"));
+    }
   }
   return 0;
 }

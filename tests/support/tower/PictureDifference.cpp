@@ -46,7 +46,7 @@ PictureDifference ComparePictures(const ViewPicture& culled, const ViewPicture& 
     if (!std::equal(culled.rgb.begin() + long(i * 3), culled.rgb.begin() + long(i * 3 + 3),
                     full.rgb.begin() + long(i * 3)))
       ++d.differing;
-    if (culled.depth[i] > full.depth[i] + tolerance) {
+    if (1.0f - culled.depth[i] < (1.0f - full.depth[i]) * (1.0f - tolerance)) {
       farther[i] = 1;
       ++d.farther;
     }

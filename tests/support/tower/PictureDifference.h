@@ -16,16 +16,16 @@ struct PictureDifference {
   int cluster = 0;    // the largest 8-connected group of farther pixels
 };
 
-// Four steps of a 24-bit depth buffer.
-inline constexpr float kDepthTolerance = 4.0f / 16777215.0f;
-
-// Farther means beyond the full picture's depth by more than `tolerance` (in window depth):
-// a panel drawn cut, or stacked walls drawn as one quad, interpolate depths from other corners
-// and may land a few steps of the depth buffer away, where nothing is missing. Two surfaces
-// that tie in depth (an eye on a slab's edge against a facade) may swap colours; neither is
-// farther there.
+// Farther means that the eye's distance to what the pixel shows grows by more than
+// `tolerance`, a fraction: with a perspective depth buffer that distance is nearly inversely
+// proportional to 1 - depth, so it is 1 - depth that shrinks by that fraction. A panel drawn cut,
+// or stacked walls drawn as one quad, interpolate depths from other corners and land up to a
+// few hundredths of a per cent away where nothing is missing, most on long thin slivers seen
+// edge-on; a lost surface shows what lies behind it, at least half a unit away (a ceiling and
+// the slab above it). Two surfaces that tie in depth (an eye on a slab's edge against a facade)
+// may swap colours; neither is farther there.
 PictureDifference ComparePictures(const ViewPicture& culled, const ViewPicture& full,
-                                  float tolerance = kDepthTolerance);
+                                  float tolerance = 1e-3f);
 
 // The largest group of set cells, 8-connected, in a `width` x `height` mask, row by row.
 int LargestCluster(const std::vector<std::uint8_t>& mask, int width, int height);
