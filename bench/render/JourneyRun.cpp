@@ -11,7 +11,9 @@
 #include "bench/render/BenchTiming.h"
 #include "bench/render/ScriptPlayer.h"
 #include "elevator/SharedElevatorState.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/MeshGroup.h"
 #include "engine/RuntimeError.h"
 #include "engine/gl/GlBackend.h"
 #include "engine/gl/GlSurfaceFormat.h"
@@ -125,6 +127,11 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
     }
     if (step > warmup) {
       times.frameMs.push_back(timed.LastFrameMs());
+      const Camera& camera = *form.GetCamera();
+      const GlBackend::Stats& stats = device.LastFrameStats();
+      times.frames.push_back({step, camera.GetPosition(), float(camera.Yaw()),
+                              float(camera.Pitch()), form.Groups().Elevator1->GetPosition().Y,
+                              stats.panelsDrawn, stats.drawCalls});
       if (fillEvery > 0 && step % fillEvery == 0) {
         Engine& engine = *form.GetEngine();
         const std::int32_t texture = engine.Textures().Find("Marble3");

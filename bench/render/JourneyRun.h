@@ -5,10 +5,21 @@
 
 #include "tools/sim/Script.h"
 
+#include "engine/Vector3.h"
+
+// What a frame of a journey showed, in the pose file's terms, and what it cost.
+struct JourneyFrame {
+  std::int64_t frame = 0;
+  Vector3 eye;
+  float yaw = 0, pitch = 0, carY = 0;
+  int panelsDrawn = 0, drawCalls = 0;
+};
+
 // The frames of one scripted journey, drawn by the OpenGL device.
 struct JourneyTimes {
   int viewWidth = 0, viewHeight = 0;  // the pixels each frame rendered
   std::vector<double> frameMs;        // per frame: its clear, render and present
+  std::vector<JourneyFrame> frames;   // beside each of them
   std::vector<double> fillMs;         // fill frames of the same view, taken between them
 };
 

@@ -9,7 +9,7 @@
 // frames taken between them in the same window.
 //
 //   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
-//                  [--pose NAME] [--journeys NAME,...|none] [--scales 1,2]
+//                  [--pose NAME] [--journeys NAME,...|none] [--scales 1,2] [--frame-log DIR]
 //   ascentor-bench compare POSES
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
   std::string only;  // time this pose alone, as when profiling it
   std::vector<std::string> journeys = kJourneys;
   std::vector<int> scales = {1, 2};
+  std::string frameLogDir;  // every journey frame's time and pose, one file per journey and scale
   if (argc == 3 && std::string(argv[1]) == "compare") {
     QGuiApplication app(argc, argv);
     try {
@@ -196,6 +197,8 @@ int main(int argc, char** argv) {
     else if (arg == "--journeys") {
       const std::string list = next();
       journeys = list == "none" ? std::vector<std::string>{} : SplitList(list);
+    } else if (arg == "--frame-log") {
+      frameLogDir = next();
     } else if (arg == "--scales") {
       scales.clear();
       for (const std::string& item : SplitList(next())) scales.push_back(std::atoi(item.c_str()));
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] "
                    "[--no-culling] [--pose NAME] [--journeys NAME,...|none] [--scales 1,2]\n"
+                   "                      [--frame-log DIR]\n"
                    "       ascentor-bench compare POSES\n");
       return 2;
     }
@@ -334,7 +338,31 @@ int main(int argc, char** argv) {
         std::printf("%-16s %5d %4dx%-4d %6zu %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f\n",
                     name.c_str(), scale, t.viewWidth, t.viewHeight, t.frameMs.size(), median,
                     p99, worst, fillMs, p99 / fillMs, worst / fillMs);
+        if (!t.frameMs.empty()) {
+          const std::size_t w = std::size_t(
+              std::max_element(t.frameMs.begin(), t.frameMs.end()) - t.frameMs.begin());
+          const JourneyFrame& f = t.frames[w];
+          std::printf("  slowest: frame %lld at %g %g %g %g %g %g, %d panels\n",
+                      static_cast<long long>(f.frame), f.eye.X, f.eye.Y, f.eye.Z, f.yaw, f.pitch,
+                      f.carY, f.panelsDrawn);
+        }
         std::fflush(stdout);
+        if (!frameLogDir.empty()) {
+          const std::string path =
+              frameLogDir + "/" + name + "_scale" + std::to_string(scale) + ".txt";
+          if (FILE* log = std::fopen(path.c_str(), "w")) {
+            std::fprintf(log, "# frame ms x y z yaw pitch carY panels calls\n");
+            for (std::size_t k = 0; k < t.frames.size(); ++k) {
+              const JourneyFrame& f = t.frames[k];
+              std::fprintf(log, "%lld %.3f %.9g %.9g %.9g %.9g %.9g %.9g %d %d\n",
+                           static_cast<long long>(f.frame), t.frameMs[k], f.eye.X, f.eye.Y,
+                           f.eye.Z, f.yaw, f.pitch, f.carY, f.panelsDrawn, f.drawCalls);
+            }
+            std::fclose(log);
+          } else {
+            throw RuntimeError("cannot write " + path);
+          }
+        }
         char line[512];
         std::snprintf(line, sizeof line,
                       "RESULT journey=%s scale=%d frames=%zu median_ms=%.3f p99_ms=%.3f "
