@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -148,4 +149,21 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
   });
   form.Load();
   return times;
+}
+
+JourneyTimes LeastOfPasses(const std::vector<JourneyTimes>& passes) {
+  if (passes.empty()) return {};
+  JourneyTimes least = passes.front();
+  for (const JourneyTimes& pass : passes) {
+    if (pass.frameMs.size() != least.frameMs.size() || pass.fillMs.size() != least.fillMs.size())
+      throw RuntimeError("the passes of a journey ran different frames");
+    for (std::size_t i = 0; i < pass.frameMs.size(); ++i) {
+      if (pass.frames[i].frame != least.frames[i].frame)
+        throw RuntimeError("the passes of a journey ran different frames");
+      least.frameMs[i] = std::min(least.frameMs[i], pass.frameMs[i]);
+    }
+    for (std::size_t i = 0; i < pass.fillMs.size(); ++i)
+      least.fillMs[i] = std::min(least.fillMs[i], pass.fillMs[i]);
+  }
+  return least;
 }

@@ -33,5 +33,11 @@ struct JourneyTimes {
 JourneyTimes RunJourney(const Script& script, int width, int height, const std::string& folder,
                         int warmup, int fillEvery);
 
+// The same journey's passes frame by frame: each frame's and each fill frame's time is the least
+// of its passes. The journey is the same in every pass, so what a frame costs itself shows in
+// each of them; a spell of the machine's other load shows only where it hit every pass.
+// Throws a RuntimeError when the passes differ in their frames.
+JourneyTimes LeastOfPasses(const std::vector<JourneyTimes>& passes);
+
 // Reads a runner script from `path`; throws a RuntimeError naming the file when it cannot.
 Script ReadScriptFile(const std::string& path);

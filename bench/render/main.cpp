@@ -9,7 +9,8 @@
 // frames taken between them in the same window.
 //
 //   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
-//                  [--pose NAME] [--journeys NAME,...|none] [--scales 1,2] [--frame-log DIR]
+//                  [--pose NAME] [--journeys NAME,...|none] [--scales 1,2] [--passes N]
+//                  [--frame-log DIR]
 //   ascentor-bench compare POSES
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
   std::string only;  // time this pose alone, as when profiling it
   std::vector<std::string> journeys = kJourneys;
   std::vector<int> scales = {1, 2};
+  int passes = 2;  // each journey's, each frame timed as the least of them
   std::string frameLogDir;  // every journey frame's time and pose, one file per journey and scale
   if (argc == 3 && std::string(argv[1]) == "compare") {
     QGuiApplication app(argc, argv);
@@ -197,6 +199,8 @@ int main(int argc, char** argv) {
     else if (arg == "--journeys") {
       const std::string list = next();
       journeys = list == "none" ? std::vector<std::string>{} : SplitList(list);
+    } else if (arg == "--passes") {
+      passes = std::max(1, std::atoi(next().c_str()));
     } else if (arg == "--frame-log") {
       frameLogDir = next();
     } else if (arg == "--scales") {
@@ -210,7 +214,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] "
                    "[--no-culling] [--pose NAME] [--journeys NAME,...|none] [--scales 1,2]\n"
-                   "                      [--frame-log DIR]\n"
+                   "                      [--passes N] [--frame-log DIR]\n"
                    "       ascentor-bench compare POSES\n");
       return 2;
     }
@@ -316,7 +320,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) build.push_back(HeadlessBuildMs(folder));
 
     // Each journey at each scale, in a window of its own: the program's start-up, then every
-    // frame of the script, one fill frame timed after every eighth.
+    // frame of the script, one fill frame timed after every eighth. Each journey runs `passes`
+    // times and each frame counts with the least of its times: the machine may be shared.
     std::vector<std::string> journeyResults;
     if (!journeys.empty())
       std::printf("%-16s %5s %9s %6s %9s %8s %8s %8s %9s %9s\n", "journey", "scale", "view",
@@ -325,8 +330,10 @@ int main(int argc, char** argv) {
     for (const int scale : scales)
       for (const std::string& name : journeys) {
         const Script script = ReadScriptFile(folder + "/journeys/" + name + ".txt");
-        const JourneyTimes t =
-            RunJourney(script, kWidth * scale, kHeight * scale, folder, 3, 8);
+        std::vector<JourneyTimes> done;
+        for (int pass = 0; pass < passes; ++pass)
+          done.push_back(RunJourney(script, kWidth * scale, kHeight * scale, folder, 3, 8));
+        const JourneyTimes t = LeastOfPasses(done);
         if (t.viewWidth != kWidth * scale || t.viewHeight != kHeight * scale)
           throw RuntimeError("the journey's view rendered " + std::to_string(t.viewWidth) + " x " +
                              std::to_string(t.viewHeight) + " pixels");
