@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 // The clock and the order statistics that the benchmark's figures are made of.
@@ -9,6 +10,14 @@ inline double WallMs() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// The CPU time of the whole process, every thread of the rasteriser's included: what a frame
+// costs, less the time the machine's other load kept its threads waiting.
+inline double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // The q-quantile with linear interpolation between the two nearest samples; 0 for none.

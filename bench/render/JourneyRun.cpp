@@ -34,6 +34,7 @@ class TimedDevice : public Backend {
   void InitWindowed(WindowHandle window) override { device_.InitWindowed(window); }
   void ClearFrame() override {
     start_ = WallMs();
+    startCpu_ = CpuMs();
     device_.ClearFrame();
   }
   void Render(const Scene& scene, const Camera& camera, const TextureTable& textures) override {
@@ -42,16 +43,18 @@ class TimedDevice : public Backend {
   void PresentFrame() override {
     device_.PresentFrame();
     lastMs_ = WallMs() - start_;
+    lastCpuMs_ = CpuMs() - startCpu_;
   }
   void SaveScreenshot(const std::string& path) override { device_.SaveScreenshot(path); }
   TextureImage LoadImage(const std::string& path) override { return device_.LoadImage(path); }
   KeyboardState& Keyboard() override { return device_.Keyboard(); }
 
   double LastFrameMs() const { return lastMs_; }
+  double LastFrameCpuMs() const { return lastCpuMs_; }
 
  private:
   GlBackend& device_;
-  double start_ = 0, lastMs_ = 0;
+  double start_ = 0, lastMs_ = 0, startCpu_ = 0, lastCpuMs_ = 0;
 };
 
 // The 3D view is a real window; the panel is plain values, set by the script.
@@ -128,6 +131,7 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
     }
     if (step > warmup) {
       times.frameMs.push_back(timed.LastFrameMs());
+      times.frameCpuMs.push_back(timed.LastFrameCpuMs());
       const Camera& camera = *form.GetCamera();
       const GlBackend::Stats& stats = device.LastFrameStats();
       times.frames.push_back({step, camera.GetPosition(), float(camera.Yaw()),
@@ -136,11 +140,12 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
       if (fillEvery > 0 && step % fillEvery == 0) {
         Engine& engine = *form.GetEngine();
         const std::int32_t texture = engine.Textures().Find("Marble3");
-        const double t0 = WallMs();
+        const double t0 = WallMs(), c0 = CpuMs();
         device.ClearFrame();
         device.RenderFillQuad(engine.Textures(), texture, 8.0f);
         device.PresentFrame();
         times.fillMs.push_back(WallMs() - t0);
+        times.fillCpuMs.push_back(CpuMs() - c0);
       }
     }
     player.Step(step, device.Keyboard(), elevatorState, windows.HeadlessPanelControls(),
@@ -161,9 +166,12 @@ JourneyTimes LeastOfPasses(const std::vector<JourneyTimes>& passes) {
       if (pass.frames[i].frame != least.frames[i].frame)
         throw RuntimeError("the passes of a journey ran different frames");
       least.frameMs[i] = std::min(least.frameMs[i], pass.frameMs[i]);
+      least.frameCpuMs[i] = std::min(least.frameCpuMs[i], pass.frameCpuMs[i]);
     }
-    for (std::size_t i = 0; i < pass.fillMs.size(); ++i)
+    for (std::size_t i = 0; i < pass.fillMs.size(); ++i) {
       least.fillMs[i] = std::min(least.fillMs[i], pass.fillMs[i]);
+      least.fillCpuMs[i] = std::min(least.fillCpuMs[i], pass.fillCpuMs[i]);
+    }
   }
   return least;
 }

@@ -19,8 +19,10 @@ struct JourneyFrame {
 struct JourneyTimes {
   int viewWidth = 0, viewHeight = 0;  // the pixels each frame rendered
   std::vector<double> frameMs;        // per frame: its clear, render and present
+  std::vector<double> frameCpuMs;     // and the CPU time they took
   std::vector<JourneyFrame> frames;   // beside each of them
   std::vector<double> fillMs;         // fill frames of the same view, taken between them
+  std::vector<double> fillCpuMs;
 };
 
 // Runs the program itself (start-up, the frame loop, shutdown) on the OpenGL device in a real

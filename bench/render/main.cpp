@@ -48,12 +48,6 @@ namespace {
 
 constexpr int kWidth = 696, kHeight = 528;
 
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 struct Sample {
   std::vector<double> wall, cpu;
 };
@@ -324,9 +318,9 @@ int main(int argc, char** argv) {
     // times and each frame counts with the least of its times: the machine may be shared.
     std::vector<std::string> journeyResults;
     if (!journeys.empty())
-      std::printf("%-16s %5s %9s %6s %9s %8s %8s %8s %9s %9s\n", "journey", "scale", "view",
+      std::printf("%-16s %5s %9s %6s %9s %8s %8s %8s %9s %9s %9s\n", "journey", "scale", "view",
                   "frames", "median_ms", "p99_ms", "max_ms", "fill_ms", "p99_ratio",
-                  "max_ratio");
+                  "max_ratio", "cpu_p99_r");
     for (const int scale : scales)
       for (const std::string& name : journeys) {
         const Script script = ReadScriptFile(folder + "/journeys/" + name + ".txt");
@@ -342,9 +336,11 @@ int main(int argc, char** argv) {
                                  ? 0
                                  : *std::max_element(t.frameMs.begin(), t.frameMs.end());
         const double fillMs = Median(t.fillMs);
-        std::printf("%-16s %5d %4dx%-4d %6zu %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f\n",
+        // Beside them, the 99th percentile of the frames' CPU time against the fill frames'.
+        const double cpuRatio = Quantile(t.frameCpuMs, 0.99) / Median(t.fillCpuMs);
+        std::printf("%-16s %5d %4dx%-4d %6zu %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f %9.2f\n",
                     name.c_str(), scale, t.viewWidth, t.viewHeight, t.frameMs.size(), median,
-                    p99, worst, fillMs, p99 / fillMs, worst / fillMs);
+                    p99, worst, fillMs, p99 / fillMs, worst / fillMs, cpuRatio);
         if (!t.frameMs.empty()) {
           const std::size_t w = std::size_t(
               std::max_element(t.frameMs.begin(), t.frameMs.end()) - t.frameMs.begin());
@@ -358,12 +354,13 @@ int main(int argc, char** argv) {
           const std::string path =
               frameLogDir + "/" + name + "_scale" + std::to_string(scale) + ".txt";
           if (FILE* log = std::fopen(path.c_str(), "w")) {
-            std::fprintf(log, "# frame ms x y z yaw pitch carY panels calls\n");
+            std::fprintf(log, "# frame ms x y z yaw pitch carY panels calls cpu_ms\n");
             for (std::size_t k = 0; k < t.frames.size(); ++k) {
               const JourneyFrame& f = t.frames[k];
-              std::fprintf(log, "%lld %.3f %.9g %.9g %.9g %.9g %.9g %.9g %d %d\n",
+              std::fprintf(log, "%lld %.3f %.9g %.9g %.9g %.9g %.9g %.9g %d %d %.3f\n",
                            static_cast<long long>(f.frame), t.frameMs[k], f.eye.X, f.eye.Y,
-                           f.eye.Z, f.yaw, f.pitch, f.carY, f.panelsDrawn, f.drawCalls);
+                           f.eye.Z, f.yaw, f.pitch, f.carY, f.panelsDrawn, f.drawCalls,
+                           t.frameCpuMs[k]);
             }
             std::fclose(log);
           } else {
