@@ -77,6 +77,8 @@ class GlBackend : public Backend {
     bool refused = false;    // the view had no pixels or more than the driver can draw
   };
   const Stats& LastFrameStats() const { return stats_; }
+  // The view and projection of the last frame drawn.
+  const ViewSetup& LastView() const { return unchanged_.LastView(); }
 
  private:
   struct Batch {

@@ -37,6 +37,7 @@ class TowerView {
   Engine& GetEngine() { return *engine_; }
   QWindow& Window() { return *window_; }
   const MeshGroups& Groups() const { return groups_; }
+  const Scene& GetScene() const { return *scene_; }
 
  private:
   GlBackend backend_;
