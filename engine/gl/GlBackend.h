@@ -104,6 +104,8 @@ class GlBackend : public Backend {
   QWindow* window_ = nullptr;
   std::unique_ptr<QOpenGLContext> context_;
   QOpenGLFunctions_3_3_Core* gl_ = nullptr;
+  using TexStorage2D = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+  TexStorage2D texStorage2D_ = nullptr;  // glTexStorage2D, where the driver has it
   int viewWidth_ = 1, viewHeight_ = 1;
   // Where the context is current while the view cannot be drawn: making it current on a
   // drawable beyond the driver's limits, or with no pixels, already has the driver allocate it.
