@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "app/ViewProgram.h"
 #include "app/WindowSystem.h"
@@ -118,27 +117,26 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
   JourneyWindows windows(window, folder);
   VirtualClock clock;
   SharedElevatorState elevatorState;
-  ViewProgram form(timed, windows, clock, elevatorState);
+  ViewProgram program(timed, windows, clock, elevatorState);
   ScriptPlayer player(script);
 
   JourneyTimes times;
   // Nothing of the script after its last event: the view is closed then at the latest.
   const std::int64_t lastStep = player.LastStep();
   windows.SetEventHook([&](std::int64_t step) {
-    if (step == 1) {
-      std::vector<std::uint8_t> pixels = device.ReadPixels(times.viewWidth, times.viewHeight);
-      (void)pixels;
-    }
+    // The pixels the frames render, as the device reads them back: twice the window's size
+    // at a device pixel ratio of 2.
+    if (step == 1) device.ReadPixels(times.viewWidth, times.viewHeight);
     if (step > warmup) {
       times.frameMs.push_back(timed.LastFrameMs());
       times.frameCpuMs.push_back(timed.LastFrameCpuMs());
-      const Camera& camera = *form.GetCamera();
+      const Camera& camera = *program.GetCamera();
       const GlBackend::Stats& stats = device.LastFrameStats();
       times.frames.push_back({step, camera.GetPosition(), float(camera.Yaw()),
-                              float(camera.Pitch()), form.Groups().Elevator1->GetPosition().Y,
+                              float(camera.Pitch()), program.Groups().Elevator1->GetPosition().Y,
                               stats.panelsDrawn, stats.drawCalls});
       if (fillEvery > 0 && step % fillEvery == 0) {
-        Engine& engine = *form.GetEngine();
+        Engine& engine = *program.GetEngine();
         const std::int32_t texture = engine.Textures().Find("Marble3");
         const double t0 = WallMs(), c0 = CpuMs();
         device.ClearFrame();
@@ -152,7 +150,7 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
                 [&] { windows.CloseView(); });
     if (step >= lastStep) windows.CloseView();
   });
-  form.Load();
+  program.Load();
   return times;
 }
 
