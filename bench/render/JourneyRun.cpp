@@ -8,8 +8,8 @@
 
 #include "app/ViewProgram.h"
 #include "app/WindowSystem.h"
+#include "app/session/ScriptPlayer.h"
 #include "bench/render/BenchTiming.h"
-#include "bench/render/ScriptPlayer.h"
 #include "elevator/SharedElevatorState.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -18,6 +18,7 @@
 #include "engine/gl/GlBackend.h"
 #include "engine/gl/GlSurfaceFormat.h"
 #include "pacing/VirtualClock.h"
+#include "tools/sim/HeadlessActions.h"
 #include "tools/sim/HeadlessWindows.h"
 #include "tests/support/tower/TowerView.h"
 
@@ -57,38 +58,28 @@ class TimedDevice : public Backend {
 };
 
 // The 3D view is a real window; the panel is plain values, set by the script.
-class JourneyWindows : public WindowSystem {
+class JourneyWindows : public HeadlessWindows {
  public:
   JourneyWindows(QWindow& view, std::string folder) : view_(view), folder_(std::move(folder)) {}
-  void ShowPanel() override {}
-  void ShowView() override {}
-  void PrintLine(const std::string&) override {}
   void ProcessEvents() override {
     QGuiApplication::processEvents();
-    if (hook_) hook_(processed_);
-    ++processed_;
+    HeadlessWindows::ProcessEvents();
   }
-  void SetViewCloseHandler(std::function<void()> handler) override { onClose_ = std::move(handler); }
   WindowHandle ViewHandle() override { return &view_; }
   std::string ProgramFolder() override { return folder_; }
-  std::string ScreenshotPath() override { return "shot.bmp"; }
-  PanelControls& Panel() override { return panel_; }
   void ReportProblem(const std::string& message) override { throw RuntimeError(message); }
-
-  void SetEventHook(std::function<void(std::int64_t)> hook) { hook_ = std::move(hook); }
-  void CloseView() {
-    if (onClose_) onClose_();
-  }
-  HeadlessPanel& HeadlessPanelControls() { return panel_; }
 
  private:
   QWindow& view_;
   std::string folder_;
-  std::function<void()> onClose_;
-  std::function<void(std::int64_t)> hook_;
-  HeadlessPanel panel_;
-  std::int64_t processed_ = 0;
 };
+
+// The event step after which the script has nothing more to deliver.
+std::int64_t LastStep(const Script& script) {
+  std::int64_t last = 0;
+  for (const ScriptEvent& event : script.events) last = std::max(last, event.last);
+  return last;
+}
 
 }  // namespace
 
@@ -118,12 +109,13 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
   VirtualClock clock;
   SharedElevatorState elevatorState;
   ViewProgram program(timed, windows, clock, elevatorState);
+  HeadlessActions actions(windows, elevatorState);
   ScriptPlayer player(script);
 
   JourneyTimes times;
   // Nothing of the script after its last event: the view is closed then at the latest.
-  const std::int64_t lastStep = player.LastStep();
-  windows.SetEventHook([&](std::int64_t step) {
+  const std::int64_t lastStep = LastStep(script);
+  windows.SetEventHook([&](long step) {
     // The pixels the frames render, as the device reads them back: twice the window's size
     // at a device pixel ratio of 2.
     if (step == 1) device.ReadPixels(times.viewWidth, times.viewHeight);
@@ -146,8 +138,7 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
         times.fillCpuMs.push_back(CpuMs() - c0);
       }
     }
-    player.Step(step, device.Keyboard(), elevatorState, windows.HeadlessPanelControls(),
-                [&] { windows.CloseView(); });
+    player.EventStep(step, device.Keyboard(), actions);
     if (step >= lastStep) windows.CloseView();
   });
   program.Load();

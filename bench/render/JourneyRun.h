@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/Script.h"
+#include "app/session/Script.h"
 
 #include "engine/Vector3.h"
 
