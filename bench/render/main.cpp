@@ -3,10 +3,15 @@
 // frames (one textured quad over the whole view, same shader, filtering and depth test), each
 // pose's ratio taken against its own fill frames; beside them, in the same run, an empty frame
 // (clear and present), a bare start-up (context, clear, present) and the start-up of one
-// textured quad (context, one picture, the fill quad, present).
+// textured quad (context, one picture, the fill quad, present). Then the scripted journeys
+// (journeys/*.txt beside the program, in the runner's script format), each run through the
+// program's own start-up and frame loop at each view scale, every frame timed against fill
+// frames taken between them in the same window.
 //
 //   ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] [--no-culling]
-//                  [--pose NAME]
+//                  [--pose NAME] [--journeys NAME,...|none] [--scales 1,2] [--passes N]
+//                  [--frame-log DIR]
+//   ascentor-bench compare POSES
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +28,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/render/BenchTiming.h"
+#include "bench/render/CompareCommand.h"
+#include "bench/render/JourneyRun.h"
 #include "building/BuildTower.h"
 #include "engine/MeshGroup.h"
 #include "engine/RuntimeError.h"
@@ -40,17 +48,6 @@ namespace {
 
 constexpr int kWidth = 696, kHeight = 528;
 
-double WallMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 struct Sample {
   std::vector<double> wall, cpu;
 };
@@ -58,15 +55,6 @@ void Append(Sample& to, const Sample& from) {
   to.wall.insert(to.wall.end(), from.wall.begin(), from.wall.end());
   to.cpu.insert(to.cpu.end(), from.cpu.begin(), from.cpu.end());
 }
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const double pos = q * double(v.size() - 1);
-  const std::size_t i = std::size_t(pos);
-  const double f = pos - double(i);
-  return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
-}
-double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 Sample Time(int warmup, int frames, const std::function<void()>& frame) {
   for (int i = 0; i < warmup; ++i) frame();
@@ -145,6 +133,21 @@ double HeadlessBuildMs(const std::string& folder) {
   return WallMs() - t0;
 }
 
+// The journeys the benchmark draws, in this order.
+const std::vector<std::string> kJourneys = {"sync_ride", "storey_walks", "shaft_rise",
+                                            "outside_flight"};
+
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t begin = 0;
+  while (begin <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', begin), list.size());
+    if (comma > begin) items.push_back(list.substr(begin, comma - begin));
+    begin = comma + 1;
+  }
+  return items;
+}
+
 void SavePng(GlBackend& device, const std::string& path) {
   int w = 0, h = 0;
   const std::vector<std::uint8_t> rgb = device.ReadPixels(w, h);
@@ -158,6 +161,20 @@ int main(int argc, char** argv) {
   std::string pngDir;
   bool culling = true;
   std::string only;  // time this pose alone, as when profiling it
+  std::vector<std::string> journeys = kJourneys;
+  std::vector<int> scales = {1, 2};
+  int passes = 2;  // each journey's, each frame timed as the least of them
+  std::string frameLogDir;  // every journey frame's time and pose, one file per journey and scale
+  if (argc == 3 && std::string(argv[1]) == "compare") {
+    QGuiApplication app(argc, argv);
+    try {
+      return CompareCommand(argv[2], QCoreApplication::applicationDirPath().toStdString(),
+                            kWidth, kHeight);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ascentor-bench: %s\n", e.what());
+      return 1;
+    }
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&]() -> std::string {
@@ -173,10 +190,26 @@ int main(int argc, char** argv) {
     else if (arg == "--png") pngDir = next();
     else if (arg == "--no-culling") culling = false;
     else if (arg == "--pose") only = next();
-    else {
+    else if (arg == "--journeys") {
+      const std::string list = next();
+      journeys = list == "none" ? std::vector<std::string>{} : SplitList(list);
+    } else if (arg == "--passes") {
+      passes = std::max(1, std::atoi(next().c_str()));
+    } else if (arg == "--frame-log") {
+      frameLogDir = next();
+    } else if (arg == "--scales") {
+      scales.clear();
+      for (const std::string& item : SplitList(next())) scales.push_back(std::atoi(item.c_str()));
+      if (std::any_of(scales.begin(), scales.end(), [](int k) { return k < 1 || k > 4; })) {
+        std::fprintf(stderr, "--scales takes view scales from 1 to 4\n");
+        return 2;
+      }
+    } else {
       std::fprintf(stderr,
                    "usage: ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] "
-                   "[--no-culling] [--pose NAME]\n");
+                   "[--no-culling] [--pose NAME] [--journeys NAME,...|none] [--scales 1,2]\n"
+                   "                      [--passes N] [--frame-log DIR]\n"
+                   "       ascentor-bench compare POSES\n");
       return 2;
     }
   }
@@ -279,6 +312,70 @@ int main(int argc, char** argv) {
 
     std::vector<double> build;
     for (int r = 0; r < runs; ++r) build.push_back(HeadlessBuildMs(folder));
+
+    // Each journey at each scale, in a window of its own: the program's start-up, then every
+    // frame of the script, one fill frame timed after every eighth. Each journey runs `passes`
+    // times and each frame counts with the least of its times: the machine may be shared.
+    std::vector<std::string> journeyResults;
+    if (!journeys.empty())
+      std::printf("%-16s %5s %9s %6s %9s %8s %8s %8s %9s %9s %9s\n", "journey", "scale", "view",
+                  "frames", "median_ms", "p99_ms", "max_ms", "fill_ms", "p99_ratio",
+                  "max_ratio", "cpu_p99_r");
+    for (const int scale : scales)
+      for (const std::string& name : journeys) {
+        const Script script = ReadScriptFile(folder + "/journeys/" + name + ".txt");
+        std::vector<JourneyTimes> done;
+        for (int pass = 0; pass < passes; ++pass)
+          done.push_back(RunJourney(script, kWidth * scale, kHeight * scale, folder, 3, 8));
+        const JourneyTimes t = LeastOfPasses(done);
+        if (t.viewWidth != kWidth * scale || t.viewHeight != kHeight * scale)
+          throw RuntimeError("the journey's view rendered " + std::to_string(t.viewWidth) + " x " +
+                             std::to_string(t.viewHeight) + " pixels");
+        const double median = Median(t.frameMs), p99 = Quantile(t.frameMs, 0.99);
+        const double worst = t.frameMs.empty()
+                                 ? 0
+                                 : *std::max_element(t.frameMs.begin(), t.frameMs.end());
+        const double fillMs = Median(t.fillMs);
+        // Beside them, the 99th percentile of the frames' CPU time against the fill frames'.
+        const double cpuRatio = Quantile(t.frameCpuMs, 0.99) / Median(t.fillCpuMs);
+        std::printf("%-16s %5d %4dx%-4d %6zu %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f %9.2f\n",
+                    name.c_str(), scale, t.viewWidth, t.viewHeight, t.frameMs.size(), median,
+                    p99, worst, fillMs, p99 / fillMs, worst / fillMs, cpuRatio);
+        if (!t.frameMs.empty()) {
+          const std::size_t w = std::size_t(
+              std::max_element(t.frameMs.begin(), t.frameMs.end()) - t.frameMs.begin());
+          const JourneyFrame& f = t.frames[w];
+          std::printf("  slowest: frame %lld at %g %g %g %g %g %g, %d panels\n",
+                      static_cast<long long>(f.frame), f.eye.X, f.eye.Y, f.eye.Z, f.yaw, f.pitch,
+                      f.carY, f.panelsDrawn);
+        }
+        std::fflush(stdout);
+        if (!frameLogDir.empty()) {
+          const std::string path =
+              frameLogDir + "/" + name + "_scale" + std::to_string(scale) + ".txt";
+          if (FILE* log = std::fopen(path.c_str(), "w")) {
+            std::fprintf(log, "# frame ms x y z yaw pitch carY panels calls cpu_ms\n");
+            for (std::size_t k = 0; k < t.frames.size(); ++k) {
+              const JourneyFrame& f = t.frames[k];
+              std::fprintf(log, "%lld %.3f %.9g %.9g %.9g %.9g %.9g %.9g %d %d %.3f\n",
+                           static_cast<long long>(f.frame), t.frameMs[k], f.eye.X, f.eye.Y,
+                           f.eye.Z, f.yaw, f.pitch, f.carY, f.panelsDrawn, f.drawCalls,
+                           t.frameCpuMs[k]);
+            }
+            std::fclose(log);
+          } else {
+            throw RuntimeError("cannot write " + path);
+          }
+        }
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "RESULT journey=%s scale=%d frames=%zu median_ms=%.3f p99_ms=%.3f "
+                      "max_ms=%.3f fill_ms=%.3f p99_ratio=%.3f max_ratio=%.3f",
+                      name.c_str(), scale, t.frameMs.size(), median, p99, worst, fillMs,
+                      p99 / fillMs, worst / fillMs);
+        journeyResults.push_back(line);
+      }
+
     for (const std::string& line : results) std::printf("%s\n", line.c_str());
     std::printf("RESULT startup_ms=%.3f bare_startup_ms=%.3f ratio=%.3f\n", Median(startup),
                 Median(bare), Median(startup) / Median(bare));
@@ -300,6 +397,9 @@ int main(int argc, char** argv) {
     }
     std::printf("RESULT sim_frames_per_s=%.1f\n", Median(rates));
 #endif
+    for (const std::string& line : journeyResults) std::printf("%s\n", line.c_str());
+    std::printf("RESULT startup_ms=%.3f quad_startup_ms=%.3f quad_ratio=%.3f\n",
+                Median(startup), Median(quad), Median(startup) / Median(quad));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ascentor-bench: %s\n", e.what());
     return 1;

@@ -173,6 +173,11 @@ void GlBackend::InitWindowed(WindowHandle handle) {
     bindFunctions();
   }
   if (canDraw_) CheckFramebuffer();
+  // Storage for a whole mipmap chain made at once, where the driver offers it: specified level
+  // by level instead, the chain is gathered into one allocation again at its first use.
+  texStorage2D_ = nullptr;
+  if (context_->hasExtension("GL_ARB_texture_storage"))
+    texStorage2D_ = reinterpret_cast<TexStorage2D>(context_->getProcAddress("glTexStorage2D"));
   LoadShaders();
   gl_->glGenVertexArrays(1, &vao_);
   gl_->glGenBuffers(1, &vbo_);
@@ -295,15 +300,28 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
     std::vector<TextureImage> built;
     if (!IsMipmapChainOf(image, image.smaller)) built = BuildMipmapLevels(image);
     const std::vector<TextureImage>& smaller = built.empty() ? image.smaller : built;
-    if (!up.name) gl_->glGenTextures(1, &up.name);
+    // Storage made at once cannot be made again: a new picture gets a new texture.
+    if (up.name && texStorage2D_) gl_->glDeleteTextures(1, &up.name);
+    if (!up.name || texStorage2D_) gl_->glGenTextures(1, &up.name);
     gl_->glBindTexture(GL_TEXTURE_2D, up.name);
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                      GL_UNSIGNED_BYTE, image.rgba.data());
-    for (std::size_t level = 0; level < smaller.size(); ++level)
-      gl_->glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, smaller[level].width,
-                        smaller[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        smaller[level].rgba.data());
+    if (texStorage2D_) {
+      texStorage2D_(GL_TEXTURE_2D, GLsizei(smaller.size() + 1), GL_RGBA8, image.width,
+                    image.height);
+      gl_->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA,
+                           GL_UNSIGNED_BYTE, image.rgba.data());
+      for (std::size_t level = 0; level < smaller.size(); ++level)
+        gl_->glTexSubImage2D(GL_TEXTURE_2D, GLint(level + 1), 0, 0, smaller[level].width,
+                             smaller[level].height, GL_RGBA, GL_UNSIGNED_BYTE,
+                             smaller[level].rgba.data());
+    } else {
+      gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                        GL_UNSIGNED_BYTE, image.rgba.data());
+      for (std::size_t level = 0; level < smaller.size(); ++level)
+        gl_->glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, smaller[level].width,
+                          smaller[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          smaller[level].rgba.data());
+    }
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(smaller.size()));
     gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -552,6 +570,23 @@ std::vector<std::uint8_t> GlBackend::ReadPixels(int& width, int& height) {
   for (int y = 0; y < height; ++y)
     std::memcpy(topDown.data() + std::size_t(y) * row,
                 bottomUp.data() + std::size_t(height - 1 - y) * row, row);
+  return topDown;
+}
+
+std::vector<float> GlBackend::ReadDepth(int& width, int& height) {
+  if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
+  width = viewWidth_;
+  height = viewHeight_;
+  std::vector<float> bottomUp(std::size_t(width) * std::size_t(height));
+  gl_->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_->glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, bottomUp.data());
+  if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+    throw RuntimeError("OpenGL error " + std::to_string(error) + " while reading the depths");
+  std::vector<float> topDown(bottomUp.size());
+  const std::size_t row = std::size_t(width);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottomUp.begin() + long(std::size_t(height - 1 - y) * row), row,
+                topDown.begin() + long(std::size_t(y) * row));
   return topDown;
 }
 

@@ -61,6 +61,9 @@ class GlBackend : public Backend {
 
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);
+  // The depth buffer beside it: window depths from 0 (near plane) to 1 (far plane, or
+  // nothing drawn), rows from top to bottom.
+  std::vector<float> ReadDepth(int& width, int& height);
 
   // A frame's worth of the simplest work: one textured quad over the whole view, with the
   // panels' shader, filtering and depth test. The yardstick for what a frame should cost.
@@ -74,6 +77,8 @@ class GlBackend : public Backend {
     bool refused = false;    // the view had no pixels or more than the driver can draw
   };
   const Stats& LastFrameStats() const { return stats_; }
+  // The view and projection of the last frame drawn.
+  const ViewSetup& LastView() const { return unchanged_.LastView(); }
 
  private:
   struct Batch {
@@ -99,6 +104,8 @@ class GlBackend : public Backend {
   QWindow* window_ = nullptr;
   std::unique_ptr<QOpenGLContext> context_;
   QOpenGLFunctions_3_3_Core* gl_ = nullptr;
+  using TexStorage2D = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+  TexStorage2D texStorage2D_ = nullptr;  // glTexStorage2D, where the driver has it
   int viewWidth_ = 1, viewHeight_ = 1;
   // Where the context is current while the view cannot be drawn: making it current on a
   // drawable beyond the driver's limits, or with no pixels, already has the driver allocate it.

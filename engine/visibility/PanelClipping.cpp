@@ -28,6 +28,24 @@ void MergeParts(PanelPart& into, const PanelPart& add) {
   into.points[3] = {u0, v1};
 }
 
+bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view) {
+  const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
+                    v = std::size_t(kV[part.axis]);
+  // A hair short of it counts: the part's corners were worked out in double precision, the
+  // clipper works in float.
+  const double reach = view.nearDistance * 1.01;
+  for (int k = 0; k < part.count; ++k) {
+    std::array<double, 3> p{};
+    p[a] = part.coord;
+    p[u] = part.points[std::size_t(k)][0];
+    p[v] = part.points[std::size_t(k)][1];
+    double depth = 0;
+    for (std::size_t m = 0; m < 3; ++m) depth += (p[m] - view.eye[m]) * view.forward[m];
+    if (depth < reach) return true;
+  }
+  return false;
+}
+
 void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& out) {
   // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on
@@ -49,7 +67,7 @@ void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
       box.hi[v] = v1;
       if (!MayCoverAPixel(box, view)) continue;
       const double area = std::abs(TwiceSignedArea(clip.points.data(), clip.count)) / 2;
-      if (area >= kWorthClipping * clip.panelArea) hit.clip = -1;
+      if (area >= kWorthClipping * clip.panelArea || ReachesNearPlane(clip, view)) hit.clip = -1;
     }
     out[kept++] = hit;
   }

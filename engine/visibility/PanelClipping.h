@@ -43,6 +43,13 @@ class PanelClipper {
 // Grows `into` to the convex hull of both parts (of one panel), or to their bounding
 // rectangle where the hull has more corners than a part holds: either holds all of both.
 void MergeParts(PanelPart& into, const PanelPart& add);
-// Parts that hold no pixel centre drop their hits; parts of most of a panel become all of it.
+// Whether the part comes within a hair of the near plane, or crosses it.
+bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view);
+// Parts that hold no pixel centre drop their hits; parts of most of a panel become all of it,
+// and so do parts that reach the near plane: the clipper cuts a panel there along a line that,
+// with the eye just off a slab and looking level, runs along a row of pixel centres, and which
+// side of it a centre falls on is rounding in the clipper's arithmetic, worked from the corners
+// it is given. Drawn whole, the panel is cut there as in the picture with nothing left out; a
+// part of it, with other corners, could keep or lose that row.
 void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& hits);

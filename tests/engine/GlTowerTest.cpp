@@ -8,17 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/tower/TowerView.h"
 #include "tests/engine/GuiApp.h"
+#include "tests/support/tower/PictureDifference.h"
+#include "tests/support/tower/TowerView.h"
 
 namespace {
 
 constexpr int kWidth = 696, kHeight = 528;
 constexpr int kTotalPanels = 3316;
 
-struct Picture {
-  std::vector<std::uint8_t> rgb;
-  int width = 0, height = 0;
+struct Picture : ViewPicture {
   int panels = 0;
 };
 
@@ -44,13 +43,16 @@ class TowerFixture : public ::testing::TestWithParam<TowerPose> {
     view_->Draw();
     Picture p;
     p.rgb = view_->Device().ReadPixels(p.width, p.height);
+    p.depth = view_->Device().ReadDepth(p.width, p.height);
     p.panels = view_->Device().LastFrameStats().panelsDrawn;
     view_->GetEngine().PresentFrame();
     return p;
   }
 
-  // Culling and drawing nearest first may only change pixels where two surfaces lie within
-  // the depth buffer's resolution of each other: a handful of pixels, never a shape.
+  // Culling may only leave out what never shows: nowhere may the culled picture show a surface
+  // farther away than the whole tower drawn does, in a group of three or more connected pixels.
+  // Colours may differ where two surfaces tie in depth, and single pixels where a sight line
+  // passes between two panels' edges.
   static void ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culled);
 
   static TowerView* view_;
@@ -64,17 +66,11 @@ void TowerFixture::ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culle
   ASSERT_EQ(all.height, kHeight);
   ASSERT_EQ(culled.rgb.size(), all.rgb.size());
   EXPECT_EQ(all.panels, kTotalPanels);
-  int differing = 0, worst = 0;
-  for (std::size_t i = 0; i < all.rgb.size(); i += 3) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(all.rgb[i + c]) - int(culled.rgb[i + c])));
-    worst = std::max(worst, d);
-    if (d > 24) ++differing;
-  }
-  const int allowed = kWidth * kHeight / 2000;  // 0.05 %
-  EXPECT_LE(differing, allowed) << pose.name << ": worst difference " << worst << ", "
-                                << culled.panels << " panels drawn";
-  if (differing > allowed && std::getenv("ASCENTOR_DIFF_DIR")) {
+  const PictureDifference d = ComparePictures(culled, all);
+  EXPECT_LT(d.cluster, 3) << pose.name << ": " << d.farther << " pixels farther, "
+                          << d.differing << " of another colour, " << culled.panels
+                          << " panels drawn";
+  if (d.cluster >= 3 && std::getenv("ASCENTOR_DIFF_DIR")) {
     const std::string dir = std::getenv("ASCENTOR_DIFF_DIR");
     QImage(all.rgb.data(), kWidth, kHeight, kWidth * 3, QImage::Format_RGB888)
         .save(QString::fromStdString(dir + "/" + pose.name + "_all.png"));

@@ -65,6 +65,15 @@ void TowerView::SetPose(const TowerPose& pose) {
   groups_.Elevator1->MoveBy(0, pose.carY - car.Y, 0);
 }
 
+void TowerView::SetView(const Vector3& eye, float yaw, float pitch, float carY) {
+  camera_->SetPosition(eye.X, eye.Y, eye.Z);
+  camera_->LookAt(eye.X, eye.Y, eye.Z - 1.0f);  // yaw and pitch exactly 0
+  camera_->Turn(yaw);
+  camera_->Tilt(pitch);
+  const Vector3 car = groups_.Elevator1->GetPosition();
+  groups_.Elevator1->MoveBy(0, carY - car.Y, 0);
+}
+
 void TowerView::Frame() {
   engine_->ClearFrame(false);
   scene_->RenderAll(true);

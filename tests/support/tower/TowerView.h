@@ -25,6 +25,9 @@ class TowerView {
   // Groups, view range, the ten textures from `folder`, and the whole tower.
   void Build(const std::string& folder);
   void SetPose(const TowerPose& pose);
+  // The eye at `eye`, turned by `yaw` from looking along -Z (positive to the right) and then
+  // tilted by `pitch` (positive looking down), radians; the car group at height `carY`.
+  void SetView(const Vector3& eye, float yaw, float pitch, float carY);
   // One frame as the loop draws it: clear, render all, present.
   void Frame();
   // Clear and render only: the picture stays in the back buffer, to be read.
@@ -34,6 +37,7 @@ class TowerView {
   Engine& GetEngine() { return *engine_; }
   QWindow& Window() { return *window_; }
   const MeshGroups& Groups() const { return groups_; }
+  const Scene& GetScene() const { return *scene_; }
 
  private:
   GlBackend backend_;
