@@ -255,7 +255,9 @@ TEST_F(Ride, KeyOneRunsTheCarUpAndKeyTwoBrakesItToAStop) {
     // Key 2 reaches the program some frames after it is sent, on a busy machine many; from the
     // frame that turns the direction on, the speed only falls, until the car stands.
     a.push_back(t.Wait("the car stopped", [&] {
-      if (braking) EXPECT_LE(t.report_.enable, lastSpeed);
+      if (braking) {
+        EXPECT_LE(t.report_.enable, lastSpeed);
+      }
       braking = braking || t.report_.direction == -1;
       lastSpeed = t.report_.enable;
       if (t.report_.direction != 0 || t.report_.enable != 0) return false;
