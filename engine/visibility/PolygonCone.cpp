@@ -8,6 +8,18 @@
 
 namespace {
 using P2 = std::array<double, 2>;
+
+// Whether two consecutive corners lie too close to bound the cone between them. Cuts through a
+// corner, and the hair of slack that keeps an edge's own directions, leave near-copies of it a
+// few parts in a billion apart; the line through such a pair points wherever rounding sent it,
+// so a plane or edge taken from it could cut across the cone and drop sight lines of it. Left
+// out, the edges on either side still bound the cone, which can only grow.
+bool TooCloseForAnEdge(const P2& a, const P2& b) {
+  constexpr double kHair = 1e-7;
+  const double scale =
+      1 + std::max({std::abs(a[0]), std::abs(a[1]), std::abs(b[0]), std::abs(b[1])});
+  return std::abs(b[0] - a[0]) <= kHair * scale && std::abs(b[1] - a[1]) <= kHair * scale;
+}
 }  // namespace
 
 PolygonCone PolygonCone::All() {
@@ -49,6 +61,8 @@ int PolygonCone::EdgeNormals(std::array<Point, kMostPoints>& normals) const {
   }
   int n = 0;
   for (int i = 0; i < count_; ++i) {
+    if (TooCloseForAnEdge(points_[std::size_t(i)], points_[std::size_t((i + 1) % count_)]))
+      continue;
     const Point a = Direction(i), b = Direction((i + 1) % count_);
     Point c = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     const double side = c[0] * centre[0] + c[1] * centre[1] + c[2] * centre[2];
@@ -229,18 +243,20 @@ PolygonCone::Prepared PolygonCone::Prepare() const {
     p.unknown_ = true;
     return p;
   }
+  int edges = 0;
   for (int i = 0; i < count_; ++i) {
     const P2& a = points_[std::size_t(i)];
     const P2& b = points_[std::size_t((i + 1) % count_)];
+    if (TooCloseForAnEdge(a, b)) continue;
     // Outward normal of the edge a -> b.
     double nu = b[1] - a[1], nv = a[0] - b[0];
     if (orientation < 0) {
       nu = -nu;
       nv = -nv;
     }
-    p.edges_[std::size_t(i)] = {nu, nv, nu * a[0] + nv * a[1]};
+    p.edges_[std::size_t(edges++)] = {nu, nv, nu * a[0] + nv * a[1]};
   }
-  p.edgeCount_ = count_;
+  p.edgeCount_ = edges;
   return p;
 }
 

@@ -55,7 +55,8 @@ class PolygonCone {
   Prepared Prepare() const;
 
   // The planes through the eye that bound the cone, as normals n with n . d >= 0 for every
-  // direction d of it; their number, none for every sight line or none.
+  // direction d of it; their number, none for every sight line or none. Two corners a hair
+  // apart give no plane: rounding, not the cone, sets which way it would face.
   int EdgeNormals(std::array<Point, kMostPoints>& normals) const;
 
   // The direction of the polygon's corner i, i < Size(), scaled to length sign along the key.

@@ -38,5 +38,11 @@ std::vector<TowerPose> AwkwardPoses() {
       {"car_door_corner", {-20, 1297, -20}, {-12.5f, 1297, -16.5f}, 1287},
       {"car_ceiling", {-20, 1290, -23}, {-19, 1400, -22}, 1287},
       {"car_door_plane", {-12.5f, 1297, -23}, {10, 1290, -40}, 1287},
+      // Outside, looking steeply up at facades whose panels run on past a slab's layer: the
+      // cones through the openings there carry corners cut a hair apart.
+      {"outside_up_past_slab_a", {101.310f, 3278.099f, -4.818f}, {}, 2385.07f, true, 1.0309f,
+       -1.0544f},
+      {"outside_up_past_slab_b", {110.643f, 2714.300f, -18.237f}, {}, 2192.82f, true, -1.4806f,
+       -1.1724f},
   };
 }

@@ -10,6 +10,10 @@ struct TowerPose {
   Vector3 eye;
   Vector3 target;
   float carY;
+  // Set, the camera looks along -Z, turns by `yaw` and tilts by `pitch` (as a pose file gives
+  // them) in place of looking at the target: a pose found that way is met exactly.
+  bool turned = false;
+  float yaw = 0, pitch = 0;
 };
 
 // The poses that the benchmark times.

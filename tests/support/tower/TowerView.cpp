@@ -59,6 +59,10 @@ void TowerView::Build(const std::string& folder) {
 }
 
 void TowerView::SetPose(const TowerPose& pose) {
+  if (pose.turned) {
+    SetView(pose.eye, pose.yaw, pose.pitch, pose.carY);
+    return;
+  }
   camera_->SetPosition(pose.eye.X, pose.eye.Y, pose.eye.Z);
   camera_->LookAt(pose.target.X, pose.target.Y, pose.target.Z);
   const Vector3 car = groups_.Elevator1->GetPosition();
