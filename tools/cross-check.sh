@@ -31,6 +31,9 @@ step "GCC runner" cmake --build --preset release -j 8 --target ascentor-sim
 step "Clang build" bash -c 'cmake --preset clang >/dev/null && cmake --build --preset clang'
 step "Clang tests" ctest --preset clang
 step "Windows build" bash -c 'cmake --preset windows-core >/dev/null && cmake --build --preset windows-core'
+# Under Wine a test process now and then fails to start when many start at once (one ended in
+# 0.01 s with no output and passed alone); the preset runs a failed test once more. A test that
+# fails twice still fails the check.
 step "Windows tests" ctest --preset windows-core
 
 gcc=build/release/bin/ascentor-sim
