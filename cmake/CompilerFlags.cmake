@@ -15,3 +15,8 @@ else()
     add_compile_options(-msse2 -mfpmath=sse)
   endif()
 endif()
+
+# Windows headers: the lean set, and no min and max macros over std::min and std::max.
+if(WIN32)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+endif()
