@@ -18,6 +18,7 @@
 #include "engine/gl/GlBackend.h"
 #include "engine/gl/GlSurfaceFormat.h"
 #include "tests/engine/GuiApp.h"
+#include "tests/engine/ShownViewWindow.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ class ViewFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!SharedGuiApp()) GTEST_SKIP() << "no display";
-    window_ = std::make_unique<QWindow>();
-    window_->setSurfaceType(QSurface::RasterGLSurface);
-    window_->setFormat(ViewSurfaceFormat());
-    window_->resize(160, 120);
-    window_->create();
-    window_->show();
-    // Drawing before the window is mapped may land in a buffer the server then replaces.
-    for (int i = 0; i < 200 && !window_->isExposed(); ++i) {
-      QGuiApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    window_ = ShownViewWindow(160, 120);
     ASSERT_TRUE(window_->isExposed());
     engine_ = std::make_unique<Engine>(backend_);
     scene_ = std::make_unique<Scene>(*engine_);
