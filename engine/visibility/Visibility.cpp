@@ -66,6 +66,8 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
     if (trees_[g].nodes.empty() || (fromCells && !mobile_[g])) continue;
     CollectFromTree(g, view, groups[g], shadow, out);
   }
+  // What several of the panels found hide together, which none of the tests above sees.
+  occlusion_.Cull(view, groups, out);
 }
 
 void Visibility::CollectFromTree(std::size_t g, const ViewSetup& view, const Group& group,

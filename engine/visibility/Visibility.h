@@ -8,6 +8,7 @@
 #include "engine/visibility/EyeCell.h"
 #include "engine/visibility/FacePanels.h"
 #include "engine/visibility/FrameScratch.h"
+#include "engine/visibility/OcclusionMap.h"
 #include "engine/visibility/OccluderPlanes.h"
 #include "engine/visibility/PanelClipping.h"
 #include "engine/visibility/PanelGroup.h"
@@ -29,6 +30,10 @@
 // time cannot: a room seen through two doors in turn, the storeys seen from a shaft only
 // through their own door. Elsewhere each group's bounding-volume tree (PanelTree) is walked
 // and each box tested in turn.
+//
+// Last, the panels found are laid into a coarse picture of the frame (OcclusionMap), and those
+// that others of them hide together are dropped: a setback's roof and the facade rising from
+// it, a shaft's wall seen storey by storey.
 //
 // Groups that have stayed where they were when the occluders were made give the occluder
 // planes. A group that moves (the car) gives planes of its own, made afresh each frame where
@@ -67,6 +72,7 @@ class Visibility {
   PortalWalk walk_;
   CellPanels cellPanels_;
   PanelClipper clipper_;
+  OcclusionMap occlusion_;
   // This frame's.
   MovingPlanes moving_;
   PixelBounds movingPicture_;  // of the moving groups' bounds
