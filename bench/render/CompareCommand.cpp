@@ -3,9 +3,9 @@
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "bench/render/BenchTiming.h"
+#include "bench/render/PosesFromFile.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/PoseFile.h"
 #include "tests/support/tower/TowerView.h"
@@ -36,19 +36,7 @@ ViewPicture DrawAndRead(TowerView& view, bool culling, double& ms) {
 int CompareCommand(const std::string& posesPath, const std::string& folder, int width,
                    int height) {
   std::vector<ViewPose> poses;
-  {
-    std::ifstream in(posesPath);
-    if (!in) {
-      std::fprintf(stderr, "ascentor-bench: cannot read %s\n", posesPath.c_str());
-      return 1;
-    }
-    try {
-      poses = ReadPoses(in);
-    } catch (const PoseFileError& e) {
-      std::fprintf(stderr, "ascentor-bench: %s: %s\n", posesPath.c_str(), e.what());
-      return 1;
-    }
-  }
+  if (!PosesFromFile(posesPath, poses)) return 1;
   TowerView view(width, height);
   view.Start();
   view.Build(folder);

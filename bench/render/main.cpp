@@ -12,6 +12,7 @@
 //                  [--pose NAME] [--journeys NAME,...|none] [--scales 1,2] [--passes N]
 //                  [--frame-log DIR]
 //   ascentor-bench compare POSES
+//   ascentor-bench frames POSES      (one frame a pose, for journey_instructions.py to count)
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +31,7 @@
 
 #include "bench/render/BenchTiming.h"
 #include "bench/render/CompareCommand.h"
+#include "bench/render/FramesCommand.h"
 #include "bench/render/JourneyRun.h"
 #include "building/BuildTower.h"
 #include "engine/MeshGroup.h"
@@ -165,11 +167,12 @@ int main(int argc, char** argv) {
   std::vector<int> scales = {1, 2};
   int passes = 2;  // each journey's, each frame timed as the least of them
   std::string frameLogDir;  // every journey frame's time and pose, one file per journey and scale
-  if (argc == 3 && std::string(argv[1]) == "compare") {
+  if (argc == 3 && (std::string(argv[1]) == "compare" || std::string(argv[1]) == "frames")) {
     QGuiApplication app(argc, argv);
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     try {
-      return CompareCommand(argv[2], QCoreApplication::applicationDirPath().toStdString(),
-                            kWidth, kHeight);
+      return std::string(argv[1]) == "compare" ? CompareCommand(argv[2], folder, kWidth, kHeight)
+                                               : FramesCommand(argv[2], folder, kWidth, kHeight);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "ascentor-bench: %s\n", e.what());
       return 1;
@@ -209,7 +212,8 @@ int main(int argc, char** argv) {
                    "usage: ascentor-bench [--frames N] [--warmup N] [--runs N] [--png DIR] "
                    "[--no-culling] [--pose NAME] [--journeys NAME,...|none] [--scales 1,2]\n"
                    "                      [--passes N] [--frame-log DIR]\n"
-                   "       ascentor-bench compare POSES\n");
+                   "       ascentor-bench compare POSES\n"
+                   "       ascentor-bench frames POSES\n");
       return 2;
     }
   }
