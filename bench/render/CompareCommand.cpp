@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "bench/render/BenchTiming.h"
-#include "bench/render/PosesFromFile.h"
+#include "bench/render/ViewForPoses.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/PoseFile.h"
 #include "tests/support/tower/TowerView.h"
@@ -36,10 +36,9 @@ ViewPicture DrawAndRead(TowerView& view, bool culling, double& ms) {
 int CompareCommand(const std::string& posesPath, const std::string& folder, int width,
                    int height) {
   std::vector<ViewPose> poses;
-  if (!PosesFromFile(posesPath, poses)) return 1;
-  TowerView view(width, height);
-  view.Start();
-  view.Build(folder);
+  const auto built = ViewForPoses(posesPath, folder, width, height, poses);
+  if (!built) return 1;
+  TowerView& view = *built;
   int n = 0;
   for (const ViewPose& pose : poses) {
     view.SetView(pose.eye, pose.yaw, pose.pitch, pose.carY);

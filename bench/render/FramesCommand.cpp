@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "bench/render/PosesFromFile.h"
+#include "bench/render/ViewForPoses.h"
 #include "tests/support/tower/TowerView.h"
 
 // Outside any namespace and never inlined, so that a counter finds them by these names.
@@ -21,10 +21,9 @@ __attribute__((noinline)) void EndOfCountedFrame() { asm volatile(""); }
 int FramesCommand(const std::string& posesPath, const std::string& folder, int width,
                   int height) {
   std::vector<ViewPose> poses;
-  if (!PosesFromFile(posesPath, poses)) return 1;
-  TowerView view(width, height);
-  view.Start();
-  view.Build(folder);
+  const auto built = ViewForPoses(posesPath, folder, width, height, poses);
+  if (!built) return 1;
+  TowerView& view = *built;
   if (!poses.empty()) {
     view.SetView(poses[0].eye, poses[0].yaw, poses[0].pitch, poses[0].carY);
     view.Frame();
