@@ -200,7 +200,7 @@ void OcclusionMap::MarkSharedEdges() {
 
 void OcclusionMap::Cull(const ViewSetup& view, const std::vector<PanelGroup>& groups,
                         std::vector<PanelHit>& hits) {
-  if (hits.size() < 2) return;  // a panel never hides itself
+  if (hits.size() < std::max<std::size_t>(fewest_, 2)) return;  // one panel never hides itself
   Reset(view);
   pictures_.resize(hits.size());
   edgeOf_.resize(hits.size());

@@ -22,6 +22,12 @@
 // could reach.
 class OcclusionMap {
  public:
+  // Frames that find fewer panels than `fewest` are left as they are: a room, a corridor or
+  // the car seldom holds a panel wholly behind others, and laying the panels would cost such
+  // a frame more than the rare one hidden saves (measured along the benchmark's journeys).
+  static constexpr std::size_t kFewestPanels = 20;
+  explicit OcclusionMap(std::size_t fewest = kFewestPanels) : fewest_(fewest) {}
+
   // Drops from `hits` the panels that those among them drawn whole hide.
   void Cull(const ViewSetup& view, const std::vector<PanelGroup>& groups,
             std::vector<PanelHit>& hits);
@@ -77,6 +83,7 @@ class OcclusionMap {
   static void FitDepth(Picture& p);
   static void Add(Tile& tile, std::uint64_t bits, double reach, const Picture& p);
 
+  std::size_t fewest_;
   int tilesX_ = 0, tilesY_ = 0, width_ = 0, height_ = 0;
   std::vector<Tile> tiles_;
   // The farthest `full` of the tiles in each block of 8 x 8 tiles, for the tests to pass a

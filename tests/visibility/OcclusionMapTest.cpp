@@ -16,14 +16,15 @@ PanelRecord Floor(float x1, float z1, float x2, float z2, float altitude) {
 // The panels that survive when all of `panels` are found, each drawn whole unless its index
 // is in `cut` (drawn only in part, as a panel seen through openings is).
 std::vector<std::int32_t> Kept(const std::vector<PanelRecord>& panels, const Vector3& eye,
-                               const Vector3& forward, std::vector<std::int32_t> cut = {}) {
+                               const Vector3& forward, std::vector<std::int32_t> cut = {},
+                               std::size_t fewest = 2) {
   const std::vector<PanelGroup> groups = {{&panels, {0, 0, 0}}};
   std::vector<PanelHit> hits;
   for (std::int32_t i = 0; i < std::int32_t(panels.size()); ++i) {
     const bool part = std::find(cut.begin(), cut.end(), i) != cut.end();
     hits.push_back({0, i, 0.0, part ? 0 : -1});
   }
-  OcclusionMap map;
+  OcclusionMap map(fewest);
   map.Cull(MakeViewSetup(eye, forward, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200), groups, hits);
   std::vector<std::int32_t> kept;
   for (const PanelHit& h : hits) kept.push_back(h.panel);
@@ -97,6 +98,20 @@ TEST(OcclusionMap, AFloorTheNearPlaneCutsHidesOnlyBeyondTheCut) {
       Floor(-2, -9, 2, -6, -5),    // 2: below it, seen through the cut
   };
   EXPECT_EQ(Kept(panels, {0, 0.5f, 0}, {0, -1, -1}), (Ids{0, 2}));
+}
+
+// A frame that finds few panels is left as it is.
+TEST(OcclusionMap, FewerPanelsThanTheLeastAreLeftAlone) {
+  std::vector<PanelRecord> panels = {
+      Wall(-50, 0, 50, 0, -20, 60),  // 0: across the view
+      Wall(-5, -30, 5, -30, 0, 10),  // 1: straight behind it
+  };
+  EXPECT_EQ(Kept(panels, kEye, kAhead, {}, OcclusionMap::kFewestPanels), (Ids{0, 1}));
+  // Enough of them, each behind the wall, and all but the wall go.
+  Ids wall{0};
+  while (panels.size() < OcclusionMap::kFewestPanels)
+    panels.push_back(Wall(-5, -30 - float(panels.size()), 5, -30 - float(panels.size()), 0, 10));
+  EXPECT_EQ(Kept(panels, kEye, kAhead, {}, OcclusionMap::kFewestPanels), wall);
 }
 
 // Two surfaces that tie in depth both stay: either may win a pixel.
