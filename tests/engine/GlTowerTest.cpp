@@ -1,5 +1,4 @@
 // The whole tower in a real window: what culling leaves out must never have shown.
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -8,44 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/GuiApp.h"
+#include "tests/engine/SharedTowerView.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/TowerView.h"
 
 namespace {
 
-constexpr int kWidth = 696, kHeight = 528;
+constexpr int kWidth = kTowerViewWidth, kHeight = kTowerViewHeight;
 constexpr int kTotalPanels = 3316;
 
 struct Picture : ViewPicture {
   int panels = 0;
 };
 
-class TowerFixture : public ::testing::TestWithParam<TowerPose> {
+class TowerFixture : public SharedTowerView<TowerPose> {
  protected:
-  static void SetUpTestSuite() {
-    if (!SharedGuiApp()) return;
-    view_ = new TowerView(kWidth, kHeight);
-    view_->Start();
-    view_->Build(QCoreApplication::applicationDirPath().toStdString());
-  }
-  static void TearDownTestSuite() {
-    delete view_;
-    view_ = nullptr;
-  }
-  void SetUp() override {
-    if (!view_) GTEST_SKIP() << "no display";
-  }
-
   static Picture Draw(const TowerPose& pose, bool culling) {
     view_->SetPose(pose);
-    view_->Device().SetCulling(culling);
-    view_->Draw();
     Picture p;
-    p.rgb = view_->Device().ReadPixels(p.width, p.height);
-    p.depth = view_->Device().ReadDepth(p.width, p.height);
-    p.panels = view_->Device().LastFrameStats().panelsDrawn;
-    view_->GetEngine().PresentFrame();
+    static_cast<ViewPicture&>(p) = DrawAndRead(culling, &p.panels);
     return p;
   }
 
@@ -54,10 +34,7 @@ class TowerFixture : public ::testing::TestWithParam<TowerPose> {
   // Colours may differ where two surfaces tie in depth, and single pixels where a sight line
   // passes between two panels' edges.
   static void ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culled);
-
-  static TowerView* view_;
 };
-TowerView* TowerFixture::view_ = nullptr;
 
 void TowerFixture::ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culled) {
   const Picture all = Draw(pose, false);

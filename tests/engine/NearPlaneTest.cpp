@@ -3,7 +3,6 @@
 // the slab (or the ceiling under it) along a line that, looking level, runs along a row of
 // pixel centres. The culled picture is held to the whole tower's by depth, and both to sight
 // lines cast through the pixel centres.
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,14 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/MeshGroup.h"
-#include "tests/engine/GuiApp.h"
+#include "tests/engine/SharedTowerView.h"
 #include "tests/engine/TowerRayCast.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/TowerView.h"
 
 namespace {
 
-constexpr int kWidth = 696, kHeight = 528;
+constexpr int kWidth = kTowerViewWidth, kHeight = kTowerViewHeight;
 
 // A place beside a slab's edge: the slab of `storey` (at 25 storey + 25), the eye's X and Z,
 // and the way it looks.
@@ -117,33 +116,10 @@ std::vector<std::uint8_t> Mismatches(const std::vector<float>& depth, const RayD
   return out;
 }
 
-class NearPlane : public ::testing::TestWithParam<SlabPose> {
+class NearPlane : public SharedTowerView<SlabPose> {
  protected:
-  static void SetUpTestSuite() {
-    if (!SharedGuiApp()) return;
-    view_ = new TowerView(kWidth, kHeight);
-    view_->Start();
-    view_->Build(QCoreApplication::applicationDirPath().toStdString());
-  }
-  static void TearDownTestSuite() {
-    delete view_;
-    view_ = nullptr;
-  }
-  void SetUp() override {
-    if (!view_) GTEST_SKIP() << "no display";
-  }
-  static ViewPicture Draw(bool culling) {
-    view_->Device().SetCulling(culling);
-    view_->Draw();
-    ViewPicture p;
-    p.rgb = view_->Device().ReadPixels(p.width, p.height);
-    p.depth = view_->Device().ReadDepth(p.width, p.height);
-    view_->GetEngine().PresentFrame();
-    return p;
-  }
-  static TowerView* view_;
+  static ViewPicture Draw(bool culling) { return DrawAndRead(culling); }
 };
-TowerView* NearPlane::view_ = nullptr;
 
 TEST_P(NearPlane, CutPanelsMeetTheNearPlaneWhereTheWholePanelsDo) {
   const SlabPose& pose = GetParam();
