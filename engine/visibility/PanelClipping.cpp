@@ -46,6 +46,22 @@ bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view) {
   return false;
 }
 
+PanelPart WholePart(const Box3& flat) {
+  int a = 0;
+  while (a < 2 && flat.lo[std::size_t(a)] != flat.hi[std::size_t(a)]) ++a;
+  const std::size_t u = std::size_t(kU[a]), v = std::size_t(kV[a]);
+  PanelPart part;
+  part.axis = a;
+  part.coord = flat.lo[std::size_t(a)];
+  part.count = 4;
+  part.points[0] = {flat.lo[u], flat.lo[v]};
+  part.points[1] = {flat.hi[u], flat.lo[v]};
+  part.points[2] = {flat.hi[u], flat.hi[v]};
+  part.points[3] = {flat.lo[u], flat.hi[v]};
+  part.panelArea = (flat.hi[u] - flat.lo[u]) * (flat.hi[v] - flat.lo[v]);
+  return part;
+}
+
 void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& out) {
   // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/visibility/Box3.h"
 #include "engine/visibility/PolygonCone.h"
 #include "engine/visibility/PanelHit.h"
 #include "engine/visibility/Rect2.h"
@@ -39,6 +40,10 @@ class PanelClipper {
   };
   std::vector<ConeEdges> edges_;
 };
+
+// The whole of a flat box (a panel's) as a part: its rectangle, in the plane across the axis
+// along which the box is flat.
+PanelPart WholePart(const Box3& flat);
 
 // Grows `into` to the convex hull of both parts (of one panel), or to their bounding
 // rectangle where the hull has more corners than a part holds: either holds all of both.

@@ -1,5 +1,6 @@
 #include "engine/visibility/Visibility.h"
 
+#include "engine/visibility/PanelGeometry.h"
 #include "engine/visibility/ShadowTest.h"
 #include "engine/visibility/ViewVolume.h"
 
@@ -61,13 +62,58 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
     const CellPanels::Frame frame{view,     walk_,          grid_,  faces_,  eyeCellOn_ ? &eyeCell_ : nullptr,
                                   moving_,  movingPicture_, shadow, clipper_};
     cellPanels_.Collect(frame, out, clips_);
+  } else {
+    clips_.clear();
   }
   for (std::size_t g = 0; g < groups.size() && g < trees_.size(); ++g) {
     if (trees_[g].nodes.empty() || (fromCells && !mobile_[g])) continue;
     CollectFromTree(g, view, groups[g], shadow, out);
   }
+  if (openBox_.Build(moving_, view)) DropBehindOpenBox(groups, out);
   // What several of the panels found hide together, which none of the tests above sees.
   occlusion_.Cull(view, groups, out);
+}
+
+void Visibility::DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out) {
+  std::size_t kept = 0;
+  grazing_.clear();
+  std::array<Clip, 4> strips;
+  for (const Hit& hit : out) {
+    const std::size_t g = std::size_t(hit.group);
+    if (g >= mobile_.size() || mobile_[g]) {
+      out[kept++] = hit;
+      continue;
+    }
+    // The part of the panel found to show, or the whole panel.
+    Clip part;
+    if (hit.clip >= 0) {
+      part = clips_[std::size_t(hit.clip)];
+    } else {
+      Box3 box = BoundsOf((*groups[g].panels)[std::size_t(hit.panel)]);
+      for (std::size_t k = 0; k < 3; ++k) {
+        box.lo[k] += groups[g].position[k];
+        box.hi[k] += groups[g].position[k];
+      }
+      part = WholePart(box);
+    }
+    const int count =
+        openBox_.Hide(part.axis, part.coord, part.points.data(), part.count, strips);
+    if (count < 0) {
+      out[kept++] = hit;
+      continue;
+    }
+    // Hidden: only the strips along the open side's edges are drawn.
+    for (int k = 0; k < count; ++k) {
+      strips[std::size_t(k)].panelArea = part.panelArea;
+      grazing_.push_back({hit, strips[std::size_t(k)]});
+    }
+  }
+  out.resize(kept);
+  for (auto& [hit, strip] : grazing_) {
+    hit.clip = std::int32_t(clips_.size());
+    clips_.push_back(strip);
+    out.push_back(hit);
+  }
 }
 
 void Visibility::CollectFromTree(std::size_t g, const ViewSetup& view, const Group& group,

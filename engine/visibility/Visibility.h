@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/visibility/CellGrid.h"
@@ -10,6 +11,7 @@
 #include "engine/visibility/FrameScratch.h"
 #include "engine/visibility/OcclusionMap.h"
 #include "engine/visibility/OccluderPlanes.h"
+#include "engine/visibility/OpenBox.h"
 #include "engine/visibility/PanelClipping.h"
 #include "engine/visibility/PanelGroup.h"
 #include "engine/visibility/PanelHit.h"
@@ -37,7 +39,8 @@
 //
 // Groups that have stayed where they were when the occluders were made give the occluder
 // planes. A group that moves (the car) gives planes of its own, made afresh each frame where
-// it then stands: its walls, close to the eye whenever one rides in it, hide most of the shaft.
+// it then stands: its walls, close to the eye whenever one rides in it, hide most of the shaft;
+// seen from a landing through its open door, it hides the shaft behind it (OpenBox).
 class Visibility {
  public:
   using Group = PanelGroup;
@@ -60,6 +63,9 @@ class Visibility {
   // The panels of group `g` that may show, from its tree.
   void CollectFromTree(std::size_t g, const ViewSetup& view, const Group& group,
                        const ShadowTest& shadow, std::vector<Hit>& out);
+  // Drops the still groups' panels, or the parts of them found, that the open box hides, but
+  // for the strips of them that sight lines grazing its open side can reach.
+  void DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out);
 
   // Made when built, and again when a group starts to move.
   std::vector<PanelTree> trees_;
@@ -78,6 +84,8 @@ class Visibility {
   PixelBounds movingPicture_;  // of the moving groups' bounds
   EyeCell eyeCell_;
   bool eyeCellOn_ = false;
+  OpenBox openBox_;
+  std::vector<std::pair<Hit, Clip>> grazing_;  // what the open box hides, but for its strips
   FrameScratch scratch_;
   std::vector<Clip> clips_;
 };

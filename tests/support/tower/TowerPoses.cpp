@@ -38,6 +38,12 @@ std::vector<TowerPose> AwkwardPoses() {
       {"car_door_corner", {-20, 1297, -20}, {-12.5f, 1297, -16.5f}, 1287},
       {"car_ceiling", {-20, 1290, -23}, {-19, 1400, -22}, 1287},
       {"car_door_plane", {-12.5f, 1297, -23}, {10, 1290, -40}, 1287},
+      // On storey 51's landing, before the car's open side: straight in, with the shaft behind
+      // the car hidden; with the car 7 below the landing, so that the shaft shows over its
+      // ceiling; at a slant past the door's jamb, into the car's far corner.
+      {"landing_car_door", {-6.5f, 1285.2f, -22}, {-30, 1285.2f, -24}, 1275.2f},
+      {"landing_car_low", {-6.5f, 1285, -22}, {-30, 1292, -23}, 1268},
+      {"landing_car_jamb", {-4, 1285.2f, -10}, {-30, 1280, -29}, 1275.2f},
       // Outside, looking steeply up at facades whose panels run on past a slab's layer: the
       // cones through the openings there carry corners cut a hair apart.
       {"outside_up_past_slab_a", {101.310f, 3278.099f, -4.818f}, {}, 2385.07f, true, 1.0309f,
