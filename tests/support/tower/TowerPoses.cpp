@@ -44,6 +44,10 @@ std::vector<TowerPose> AwkwardPoses() {
       {"landing_car_door", {-6.5f, 1285.2f, -22}, {-30, 1285.2f, -24}, 1275.2f},
       {"landing_car_low", {-6.5f, 1285, -22}, {-30, 1292, -23}, 1268},
       {"landing_car_jamb", {-4, 1285.2f, -10}, {-30, 1280, -29}, 1275.2f},
+      // The eye exactly on a ceiling's plane (riding past storey 104's) and on a floor's (in
+      // storey 70): half the view lies in the slab's layer.
+      {"car_on_ceiling_plane", {-20.2956f, 2624.5f, -23.822f}, {0, 2624.5f, -23}, 2614.5f},
+      {"storey_on_floor_plane", {60, 1775, 60}, {-60, 1770, 20}, 0},
       // Outside, looking steeply up at facades whose panels run on past a slab's layer: the
       // cones through the openings there carry corners cut a hair apart.
       {"outside_up_past_slab_a", {101.310f, 3278.099f, -4.818f}, {}, 2385.07f, true, 1.0309f,
