@@ -20,6 +20,9 @@ struct PortalWalk::Step {
   FrameScratch& scratch;
   // Closer than this to the eye, the near plane may cut a face open.
   double clearance;
+  // Sight lines go upwards from the layers from `up` on, downwards from those to `down`: the
+  // eye's layer, or the two either side of the plane it lies on.
+  int up, down;
 };
 
 void PortalWalk::Reset(const CellGrid& grid) {
@@ -56,19 +59,26 @@ bool PortalWalk::Trace(const ViewSetup& view, const CellGrid& grid, const StillP
   const auto& eye = view.eye;
   const auto& ys = grid.Ys();
   const auto& layers = grid.Layers();
-  const long le = long(std::lower_bound(ys.begin(), ys.end(), eye[1]) - ys.begin()) - 1;
+  long le = long(std::lower_bound(ys.begin(), ys.end(), eye[1]) - ys.begin()) - 1;
   if (le < 0 || le + 1 >= long(ys.size())) return false;  // above or below them all
-  if (eye[1] - ys[std::size_t(le)] < kBeside || ys[std::size_t(le) + 1] - eye[1] < kBeside)
-    return false;  // on a plane: no one cell holds the eye
-  const CellLayer& eyeLayer = layers[std::size_t(le)];
-  const long ex = CellOf(eyeLayer.xs, eye[0]), ez = CellOf(eyeLayer.zs, eye[2]);
-  if (ex < 0 || ex + 1 >= long(eyeLayer.xs.size()) || ez < 0 || ez + 1 >= long(eyeLayer.zs.size()))
-    return false;  // outside the tower
-  if (eye[0] - eyeLayer.xs[std::size_t(ex)] < kBeside ||
-      eyeLayer.xs[std::size_t(ex) + 1] - eye[0] < kBeside ||
-      eye[2] - eyeLayer.zs[std::size_t(ez)] < kBeside ||
-      eyeLayer.zs[std::size_t(ez) + 1] - eye[2] < kBeside)
-    return false;
+  // On a plane across Y (riding past a ceiling's height), the eye is in the layers on both
+  // sides of it: sight lines upwards start in the one above, downwards in the one below.
+  long up = le, down = le;
+  if (eye[1] - ys[std::size_t(le)] < kBeside) down = le - 1;
+  else if (ys[std::size_t(le) + 1] - eye[1] < kBeside) up = le + 1;
+  if (down < 0 || up >= long(layers.size())) return false;
+  std::array<CellAt, 2> seeds{};
+  for (int k = 0; k < 2; ++k) {
+    const long l = k == 0 ? up : down;
+    const CellLayer& layer = layers[std::size_t(l)];
+    const long ex = CellOf(layer.xs, eye[0]), ez = CellOf(layer.zs, eye[2]);
+    if (ex < 0 || ex + 1 >= long(layer.xs.size()) || ez < 0 || ez + 1 >= long(layer.zs.size()))
+      return false;  // outside the tower
+    if (eye[0] - layer.xs[std::size_t(ex)] < kBeside || layer.xs[std::size_t(ex) + 1] - eye[0] < kBeside ||
+        eye[2] - layer.zs[std::size_t(ez)] < kBeside || layer.zs[std::size_t(ez) + 1] - eye[2] < kBeside)
+      return false;  // on a wall's plane: no one cell holds the eye
+    seeds[std::size_t(k)] = {int(l), int(ex), int(ez)};
+  }
   if (++stamp_ == 0) {
     std::fill(cellStamp_.begin(), cellStamp_.end(), 0);
     restarted_ = true;
@@ -76,15 +86,16 @@ bool PortalWalk::Trace(const ViewSetup& view, const CellGrid& grid, const StillP
   }
   cones_.clear();
   for (auto& s : seeds_) s.clear();
-  ReachCell(grid, {int(le), int(ex), int(ez)}, PolygonCone::All(), view);
+  ReachCell(grid, seeds[0], PolygonCone::All(), view);
+  if (down != up) ReachCell(grid, seeds[1], PolygonCone::All(), view);
   const Step step{view, grid, still, scratch,
-                  view.nearDistance * view.cornerFactor * 1.01 + 1e-3};
+                  view.nearDistance * view.cornerFactor * 1.01 + 1e-3, int(up), int(down)};
   // Sight lines only move away from the eye along each axis: upwards past its layer, a layer
   // is reached only from the one below and from within, so once that one is done its cells
   // have all they will get from there. Within a layer the same holds cell by cell, in the
   // order of their steps from the eye's column.
-  for (long l = le; l < long(layers.size()); ++l) WalkLayer(step, int(l), int(le));
-  for (long l = le - 1; l >= 0; --l) WalkLayer(step, int(l), int(le));
+  for (long l = up; l < long(layers.size()); ++l) WalkLayer(step, int(l));
+  for (long l = up - 1; l >= 0; --l) WalkLayer(step, int(l));
   on_ = true;
   return true;
 }
@@ -96,7 +107,7 @@ void PortalWalk::SowByStep(int l, long ex, long ez) {
   seeds.clear();
 }
 
-void PortalWalk::WalkLayer(const Step& step, int l, int le) {
+void PortalWalk::WalkLayer(const Step& step, int l) {
   if (seeds_[std::size_t(l)].empty()) return;
   const auto& eye = step.view.eye;
   const CellLayer& layer = step.grid.Layers()[std::size_t(l)];
@@ -114,7 +125,7 @@ void PortalWalk::WalkLayer(const Step& step, int l, int le) {
       const PolygonCone cone = cones_[std::size_t(cellCone_[step.grid.Index(at)])];
       const Box3 cell = step.grid.BoxOf(at);
       StepAlongLayer(step, at, cell, ex, ez, cone);
-      StepToLayer(step, at, cell, le, cone);
+      StepToLayer(step, at, cell, cone);
       SowByStep(l, ex, ez);
     }
 }
@@ -187,11 +198,11 @@ void PortalWalk::StepAlongLayer(const Step& step, const CellAt& at, const Box3& 
   }
 }
 
-void PortalWalk::StepToLayer(const Step& step, const CellAt& at, const Box3& cell, int le,
+void PortalWalk::StepToLayer(const Step& step, const CellAt& at, const Box3& cell,
                              const PolygonCone& cone) {
   const int l = at.layer;
   for (int dir = -1; dir <= 1; dir += 2) {
-    if (l != le && (l > le) != (dir > 0)) continue;
+    if (dir > 0 ? l < step.up : l > step.down) continue;
     const long m = l + dir;
     if (m < 0 || m >= long(step.grid.Layers().size())) continue;
     const double c = dir > 0 ? cell.hi[1] : cell.lo[1];

@@ -24,7 +24,8 @@ class PortalWalk {
  public:
   // After the grid is built: every cell unreached, and the openings of its faces unknown.
   void Reset(const CellGrid& grid);
-  // False when the eye lies in no one cell: outside the planes, or on one.
+  // False when the eye lies outside the planes, or on a wall's; on a floor's, it starts from
+  // the cells on both sides.
   bool Trace(const ViewSetup& view, const CellGrid& grid, const StillPlanes& still,
              FrameScratch& scratch);
   // Whether the frame's marks started again from 1 in the last Trace: every mark kept
@@ -47,15 +48,15 @@ class PortalWalk {
   // lines between pixel centres are dropped: every cell they lead on to sees only fewer.
   void ReachCell(const CellGrid& grid, const CellAt& c, const PolygonCone& cone,
                  const ViewSetup& view);
-  // The cells of layer `l` from those it has been handed, on from the eye's layer `le`.
-  void WalkLayer(const Step& step, int l, int le);
+  // The cells of layer `l` from those it has been handed.
+  void WalkLayer(const Step& step, int l);
   // Orders the layer's cells handed so far by their steps from the eye's column.
   void SowByStep(int l, long ex, long ez);
   // Across X and Z, to the neighbouring cells of the layer.
   void StepAlongLayer(const Step& step, const CellAt& at, const Box3& cell, long ex, long ez,
                       const PolygonCone& cone);
   // Across Y, into the cells of the next layer that each opening lies over.
-  void StepToLayer(const Step& step, const CellAt& at, const Box3& cell, int le,
+  void StepToLayer(const Step& step, const CellAt& at, const Box3& cell,
                    const PolygonCone& cone);
   // The next layer's cells under the opening `open` of the plane across Y at `y`.
   void ReachCellsOver(const Step& step, int m, double y, const Rect2& open,

@@ -119,10 +119,18 @@ TEST(VisibilityRays, EverythingASightLineMeetsFirstIsFound) {
                                                    {&scene.targets, {0, 0, 0}}};
     Visibility vis;
     vis.Build(groups);
-    for (int poseNo = 0; poseNo < 8; ++poseNo) {
-      const Vector3 eye{float(std::floor(at(rng)) + 0.37), float(std::floor(y(rng)) + 0.41),
-                        float(std::floor(at(rng)) + 0.53)};
-      Vector3 forward{float(unit(rng)), float(unit(rng) * 0.7), float(unit(rng))};
+    // The last two poses stand exactly on the holed floor's plane, where sight lines upwards
+    // start in the layer above it and downwards in the one below.
+    std::mt19937 onPlane{std::uint32_t(sceneNo)};
+    for (int poseNo = 0; poseNo < 10; ++poseNo) {
+      Vector3 eye;
+      if (poseNo < 8)
+        eye = {float(std::floor(at(rng)) + 0.37), float(std::floor(y(rng)) + 0.41),
+               float(std::floor(at(rng)) + 0.53)};
+      else
+        eye = {float(std::floor(at(onPlane)) + 0.37), 20.0f, float(std::floor(at(onPlane)) + 0.53)};
+      std::mt19937& turn = poseNo < 8 ? rng : onPlane;
+      Vector3 forward{float(unit(turn)), float(unit(turn) * 0.7), float(unit(turn))};
       const float len = std::sqrt(forward.X * forward.X + forward.Y * forward.Y + forward.Z * forward.Z);
       if (len < 0.1f) continue;
       forward = {forward.X / len, forward.Y / len, forward.Z / len};
