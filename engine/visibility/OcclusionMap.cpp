@@ -199,8 +199,8 @@ void OcclusionMap::MarkSharedEdges() {
 }
 
 void OcclusionMap::Cull(const ViewSetup& view, const std::vector<PanelGroup>& groups,
-                        std::vector<PanelHit>& hits) {
-  if (hits.size() < std::max<std::size_t>(fewest_, 2)) return;  // one panel never hides itself
+                        std::vector<PanelHit>& hits, bool few) {
+  if (hits.size() < 2 || (!few && hits.size() < fewest_)) return;  // one never hides itself
   Reset(view);
   pictures_.resize(hits.size());
   edgeOf_.resize(hits.size());

@@ -22,15 +22,19 @@
 // could reach.
 class OcclusionMap {
  public:
-  // Frames that find fewer panels than `fewest` are left as they are: a room, a corridor or
-  // the car seldom holds a panel wholly behind others, and laying the panels would cost such
-  // a frame more than the rare one hidden saves (measured along the benchmark's journeys).
+  // Frames that find fewer panels than `fewest` are left as they are, where the eye stands
+  // among the cells: a room, a corridor or the car seldom holds a panel wholly behind others,
+  // and laying the panels would cost such a frame more than the rare one hidden saves
+  // (measured along the benchmark's journeys). Outside, close to a setback, a few panels are
+  // all there is, and the ceilings just under its roof are hidden by the roof and the facade
+  // only together.
   static constexpr std::size_t kFewestPanels = 20;
   explicit OcclusionMap(std::size_t fewest = kFewestPanels) : fewest_(fewest) {}
 
-  // Drops from `hits` the panels that those among them drawn whole hide.
+  // Drops from `hits` the panels that those among them drawn whole hide; `few`: even when
+  // they are fewer than `fewest`.
   void Cull(const ViewSetup& view, const std::vector<PanelGroup>& groups,
-            std::vector<PanelHit>& hits);
+            std::vector<PanelHit>& hits, bool few = false);
 
  private:
   static constexpr int kMostCorners = 6;  // a quad cut by the near plane has at most five

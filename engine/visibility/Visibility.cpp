@@ -71,7 +71,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
   }
   if (openBox_.Build(moving_, view)) DropBehindOpenBox(groups, out);
   // What several of the panels found hide together, which none of the tests above sees.
-  occlusion_.Cull(view, groups, out);
+  occlusion_.Cull(view, groups, out, !cells);
 }
 
 void Visibility::DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out) {

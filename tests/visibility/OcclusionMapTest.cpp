@@ -17,7 +17,7 @@ PanelRecord Floor(float x1, float z1, float x2, float z2, float altitude) {
 // is in `cut` (drawn only in part, as a panel seen through openings is).
 std::vector<std::int32_t> Kept(const std::vector<PanelRecord>& panels, const Vector3& eye,
                                const Vector3& forward, std::vector<std::int32_t> cut = {},
-                               std::size_t fewest = 2) {
+                               std::size_t fewest = 2, bool few = false) {
   const std::vector<PanelGroup> groups = {{&panels, {0, 0, 0}}};
   std::vector<PanelHit> hits;
   for (std::int32_t i = 0; i < std::int32_t(panels.size()); ++i) {
@@ -25,7 +25,8 @@ std::vector<std::int32_t> Kept(const std::vector<PanelRecord>& panels, const Vec
     hits.push_back({0, i, 0.0, part ? 0 : -1});
   }
   OcclusionMap map(fewest);
-  map.Cull(MakeViewSetup(eye, forward, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200), groups, hits);
+  map.Cull(MakeViewSetup(eye, forward, {0, 1, 0}, 90, 1.0, 1.0, 1000, 200, 200), groups, hits,
+           few);
   std::vector<std::int32_t> kept;
   for (const PanelHit& h : hits) kept.push_back(h.panel);
   std::sort(kept.begin(), kept.end());
@@ -100,13 +101,14 @@ TEST(OcclusionMap, AFloorTheNearPlaneCutsHidesOnlyBeyondTheCut) {
   EXPECT_EQ(Kept(panels, {0, 0.5f, 0}, {0, -1, -1}), (Ids{0, 2}));
 }
 
-// A frame that finds few panels is left as it is.
+// A frame that finds few panels is left as it is, unless asked (outside the cells).
 TEST(OcclusionMap, FewerPanelsThanTheLeastAreLeftAlone) {
   std::vector<PanelRecord> panels = {
       Wall(-50, 0, 50, 0, -20, 60),  // 0: across the view
       Wall(-5, -30, 5, -30, 0, 10),  // 1: straight behind it
   };
   EXPECT_EQ(Kept(panels, kEye, kAhead, {}, OcclusionMap::kFewestPanels), (Ids{0, 1}));
+  EXPECT_EQ(Kept(panels, kEye, kAhead, {}, OcclusionMap::kFewestPanels, true), (Ids{0}));
   // Enough of them, each behind the wall, and all but the wall go.
   Ids wall{0};
   while (panels.size() < OcclusionMap::kFewestPanels)
