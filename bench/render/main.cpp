@@ -322,9 +322,9 @@ int main(int argc, char** argv) {
     // times and each frame counts with the least of its times: the machine may be shared.
     std::vector<std::string> journeyResults;
     if (!journeys.empty())
-      std::printf("%-16s %5s %9s %6s %9s %8s %8s %8s %9s %9s %9s\n", "journey", "scale", "view",
-                  "frames", "median_ms", "p99_ms", "max_ms", "fill_ms", "p99_ratio",
-                  "max_ratio", "cpu_p99_r");
+      std::printf("%-16s %5s %9s %6s %9s %8s %8s %8s %9s %9s %9s %9s\n", "journey", "scale",
+                  "view", "frames", "median_ms", "p99_ms", "max_ms", "fill_ms", "p99_ratio",
+                  "max_ratio", "cpu_p99_r", "fill_p99_r");
     for (const int scale : scales)
       for (const std::string& name : journeys) {
         const Script script = ReadScriptFile(folder + "/journeys/" + name + ".txt");
@@ -340,11 +340,14 @@ int main(int argc, char** argv) {
                                  ? 0
                                  : *std::max_element(t.frameMs.begin(), t.frameMs.end());
         const double fillMs = Median(t.fillMs);
-        // Beside them, the 99th percentile of the frames' CPU time against the fill frames'.
+        // Beside them, the 99th percentile of the frames' CPU time against the fill frames',
+        // and of the fill frames' own time against their median: what a journey of nothing but
+        // fill frames would score, the floor that the machine's own unevenness sets.
         const double cpuRatio = Quantile(t.frameCpuMs, 0.99) / Median(t.fillCpuMs);
-        std::printf("%-16s %5d %4dx%-4d %6zu %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f %9.2f\n",
+        const double fillRatio = Quantile(t.fillMs, 0.99) / fillMs;
+        std::printf("%-16s %5d %4dx%-4d %6zu %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f %9.2f %9.2f\n",
                     name.c_str(), scale, t.viewWidth, t.viewHeight, t.frameMs.size(), median,
-                    p99, worst, fillMs, p99 / fillMs, worst / fillMs, cpuRatio);
+                    p99, worst, fillMs, p99 / fillMs, worst / fillMs, cpuRatio, fillRatio);
         if (!t.frameMs.empty()) {
           const std::size_t w = std::size_t(
               std::max_element(t.frameMs.begin(), t.frameMs.end()) - t.frameMs.begin());
@@ -377,6 +380,9 @@ int main(int argc, char** argv) {
                       "max_ms=%.3f fill_ms=%.3f p99_ratio=%.3f max_ratio=%.3f",
                       name.c_str(), scale, t.frameMs.size(), median, p99, worst, fillMs,
                       p99 / fillMs, worst / fillMs);
+        journeyResults.push_back(line);
+        std::snprintf(line, sizeof line, "RESULT journey_fill=%s scale=%d fills=%zu fill_p99_ratio=%.3f",
+                      name.c_str(), scale, t.fillMs.size(), fillRatio);
         journeyResults.push_back(line);
       }
 
