@@ -1,7 +1,6 @@
 #include "engine/visibility/OpenBox.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/visibility/PlaneAxes.h"
 #include "engine/visibility/PlanePoints.h"
@@ -86,41 +85,13 @@ bool OpenBox::Build(const MovingPlanes& moving, const ViewSetup& view) {
     Normal n = {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
     if (Dot(n, centre) < 0)
       for (double& c : n) c = -c;
-    // As the clipper widens its cones: n . (f + a side + b upward) moves by n . side per unit
-    // of a, which is a pixel in pixelX.
-    const double tilt = kPixels * std::hypot(Dot(n, view.side) * view.pixelX,
-                                             Dot(n, view.upward) * view.pixelY);
+    const double tilt = PixelTilt(n, view, kPixels);
     for (std::size_t i = 0; i < 3; ++i) {
       edges_[k][0][i] = n[i] + tilt * view.forward[i];
       edges_[k][1][i] = -n[i] + tilt * view.forward[i];
     }
   }
   return true;
-}
-
-bool OpenBox::Cut(PanelPart& part, const Normal& n) const {
-  const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
-                    v = std::size_t(kV[part.axis]);
-  const auto& eye = view_.eye;
-  // On the part's plane, n . (P - eye) is A u + B v + C.
-  const double A = n[u], B = n[v], C = n[a] * (part.coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
-  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept{};
-  int k = 0;
-  for (int j = 0; j < part.count; ++j) {
-    const auto& p = part.points[std::size_t(j)];
-    const auto& q = part.points[std::size_t((j + 1) % part.count)];
-    const double sp = A * p[0] + B * p[1] + C, sq = A * q[0] + B * q[1] + C;
-    const bool cross = (sp >= 0) != (sq >= 0);
-    if (k + int(sp >= 0) + int(cross) > PanelPart::kMostPoints) return false;
-    if (sp >= 0) kept[std::size_t(k++)] = p;
-    if (cross) {
-      const double t = sp / (sp - sq);
-      kept[std::size_t(k++)] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
-    }
-  }
-  part.count = k;
-  std::copy(kept.begin(), kept.begin() + k, part.points.begin());
-  return k >= 3;
 }
 
 int OpenBox::Hide(int axis, double coord, const std::array<double, 2>* points, int count,
@@ -168,8 +139,10 @@ int OpenBox::Hide(int axis, double coord, const std::array<double, 2>* points, i
     strip.coord = coord;
     strip.count = count;
     std::copy(points, points + count, strip.points.begin());
-    if (Cut(strip, edge[0]) && Cut(strip, edge[1])) ++kept;
-    else if (strip.count >= 3) return -1;  // too many corners to tell
+    int corners = CutPart(strip, edge[0], eye);
+    if (corners >= 3) corners = CutPart(strip, edge[1], eye);
+    if (corners < 0) return -1;  // too many corners to tell
+    if (corners >= 3) ++kept;
   }
   return kept;
 }

@@ -31,9 +31,6 @@ class OpenBox {
 
  private:
   using Normal = std::array<double, 3>;
-  // Cuts the part to n . (P - eye) >= 0; false where nothing of it is left or it grows too
-  // many corners.
-  bool Cut(PanelPart& part, const Normal& n) const;
 
   Box3 box_;         // closed on every side but the open one
   int open_ = 0;     // the open side's axis

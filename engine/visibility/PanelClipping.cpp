@@ -46,6 +46,40 @@ bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view) {
   return false;
 }
 
+double PixelTilt(const std::array<double, 3>& n, const ViewSetup& view, double pixels) {
+  double ns = 0, nu = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    ns += n[k] * view.side[k];
+    nu += n[k] * view.upward[k];
+  }
+  return pixels * std::hypot(ns * view.pixelX, nu * view.pixelY);
+}
+
+int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<double, 3>& eye) {
+  const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
+                    v = std::size_t(kV[part.axis]);
+  // On the part's plane, n . (P - eye) is A u + B v + C.
+  const double A = n[u], B = n[v], C = n[a] * (part.coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
+  auto side = [&](const std::array<double, 2>& p) { return A * p[0] + B * p[1] + C; };
+  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept{};
+  int k = 0;
+  for (int j = 0; j < part.count; ++j) {
+    const auto& p = part.points[std::size_t(j)];
+    const auto& q = part.points[std::size_t((j + 1) % part.count)];
+    const double sp = side(p), sq = side(q);
+    const bool cross = (sp >= 0) != (sq >= 0);
+    if (k + int(sp >= 0) + int(cross) > PanelPart::kMostPoints) return -1;
+    if (sp >= 0) kept[std::size_t(k++)] = p;
+    if (cross) {
+      const double t = sp / (sp - sq);
+      kept[std::size_t(k++)] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
+    }
+  }
+  part.count = k;
+  std::copy(kept.begin(), kept.begin() + k, part.points.begin());
+  return k;
+}
+
 PanelPart WholePart(const Box3& flat) {
   int a = 0;
   while (a < 2 && flat.lo[std::size_t(a)] != flat.hi[std::size_t(a)]) ++a;
@@ -104,17 +138,10 @@ bool PanelClipper::Clip(const PolygonCone& cone, int index, std::size_t coneCoun
     constexpr double kPixels = 1.0;
     for (int i = 0; i < edges.count; ++i) {
       auto& n = edges.normals[std::size_t(i)];
-      double ns = 0, nu = 0;
-      for (std::size_t k = 0; k < 3; ++k) {
-        ns += n[k] * view.side[k];
-        nu += n[k] * view.upward[k];
-      }
-      const double tilt = kPixels * std::hypot(ns * view.pixelX, nu * view.pixelY);
+      const double tilt = PixelTilt(n, view, kPixels);
       for (std::size_t k = 0; k < 3; ++k) n[k] += tilt * view.forward[k];
     }
   }
-  const std::size_t a = std::size_t(axis), u = std::size_t(kU[axis]), v = std::size_t(kV[axis]);
-  const auto& eye = view.eye;
   out.axis = axis;
   out.coord = coord;
   auto whole = [&] {
@@ -125,35 +152,14 @@ bool PanelClipper::Clip(const PolygonCone& cone, int index, std::size_t coneCoun
     out.points[3] = {part.u0, part.v1};
   };
   whole();
-  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept{};
   for (int i = 0; i < edges.count; ++i) {
-    // On the plane, n . (P - eye) is A u + B v + C.
-    const auto& n = edges.normals[std::size_t(i)];
-    const double A = n[u], B = n[v], C = n[a] * (coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
-    auto side = [&](const std::array<double, 2>& p) { return A * p[0] + B * p[1] + C; };
-    int k = 0;
-    bool full = false;
-    for (int j = 0; j < out.count && !full; ++j) {
-      const auto& p = out.points[std::size_t(j)];
-      const auto& q = out.points[std::size_t((j + 1) % out.count)];
-      const double sp = side(p), sq = side(q);
-      const bool cross = (sp >= 0) != (sq >= 0);
-      full = k + int(sp >= 0) + int(cross) > PanelPart::kMostPoints;
-      if (full) break;
-      if (sp >= 0) kept[std::size_t(k++)] = p;
-      if (cross) {
-        const double t = sp / (sp - sq);
-        kept[std::size_t(k++)] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
-      }
-    }
-    if (full) {
+    const int k = CutPart(out, edges.normals[std::size_t(i)], view.eye);
+    if (k < 0) {
       // Each cut of a convex part adds at most one corner, so this takes a part that rounding
       // has bent out of shape: the whole face part stands for it, which holds all it could.
       whole();
       return true;
     }
-    out.count = k;
-    std::copy(kept.begin(), kept.begin() + k, out.points.begin());
     if (k < 3) return false;
   }
   return true;

@@ -41,6 +41,15 @@ class PanelClipper {
   std::vector<ConeEdges> edges_;
 };
 
+// How far a plane through the eye with normal `n` must tilt along the view's forward axis to
+// move its line on the screen by `pixels`: n . (f + a side + b upward) moves by n . side per
+// unit of a, which is a pixel in pixelX.
+double PixelTilt(const std::array<double, 3>& n, const ViewSetup& view, double pixels);
+// Cuts `part` to the side of the plane through `eye` with n . (P - eye) >= 0 (one step of
+// Sutherland-Hodgman): its corner count after, or -1, leaving it as it was, where the cut would
+// give it more corners than a part holds.
+int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<double, 3>& eye);
+
 // The whole of a flat box (a panel's) as a part: its rectangle, in the plane across the axis
 // along which the box is flat.
 PanelPart WholePart(const Box3& flat);
