@@ -2,9 +2,18 @@
 # Runs a command on an X server of its own and gives its exit status. Xvfb picks a free display
 # number itself and writes it to a file descriptor once it takes connections (-displayfd), so
 # any number of these may start at once without two choosing the same display.
-# usage: with_display.sh <command> [<argument>...]
+# Xvfb and each tool named by --needs must be on the PATH: where one is missing the command does
+# not run, and the status says why (support/tools.sh: a failure in CI, a skip elsewhere).
+# usage: with_display.sh [--needs <tool>]... <command> [<argument>...]
 set -u
-[ $# -ge 1 ] || { echo "usage: with_display.sh <command> [<argument>...]" >&2; exit 2; }
+needs=(Xvfb)
+while [ "${1:-}" = --needs ] && [ $# -ge 2 ]; do
+  needs+=("$2")
+  shift 2
+done
+[ $# -ge 1 ] || { echo "usage: with_display.sh [--needs <tool>]... <command> [<argument>...]" >&2; exit 2; }
+source "$(dirname "$0")/support/tools.sh"
+require_tools "${needs[@]}"
 
 dir=$(mktemp -d)
 server=

@@ -31,13 +31,14 @@ nearest() {
   echo "$best"
 }
 
-start_program "$program"
+trace=$work/trace.txt
+start_program "$program" --trace "$trace"
 view=$(window_named "Ascentor") || fail "no 3D view"
-sleep 2  # the tower is built and frames are running
-xdotool windowfocus --sync "$view" keydown F1 sleep 0.3 keyup F1
-for _ in $(seq 100); do [ -s "$shot" ] && break; sleep 0.1; done
-[ -s "$shot" ] || fail "F1 wrote no screenshot"
-sleep 0.5
+wait_frames 1 "the first frame"  # the tower is built and frames are running
+hold F1 3
+wait_frames 2 "the frames after F1"
+# 54 header bytes and 696 x 528 pixels.
+wait_until 10 has_size "$shot" 1102518 || fail "F1 wrote no screenshot"
 end_with_escape
 
 read -r width height < <(identify -format '%w %h\n' "$shot")

@@ -14,6 +14,8 @@ kinds="missing empty truncated random enormous"
 # (xdotool types into the focused window when its target has the focus).
 parallel=${ASCENTOR_E2E_JOBS:-1}
 
+source "$(dirname "$0")/../support/wait.sh"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
@@ -94,19 +96,17 @@ one_case() {  # one_case <texture> <kind>; prints PASS or FAIL lines
   LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$dir/$(basename "$program")" >"$dir/out" 2>&1 &
   pid=$!
   box=
-  for _ in $(seq 300); do
-    box=$(dialog_of "$pid") && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  ended() { ! kill -0 "$pid" 2>/dev/null; }
+  dialog_or_end() { box=$(dialog_of "$pid") || ended; }
+  wait_until 30 dialog_or_end
   if [ -n "$box" ]; then
     # The Return goes to this dialog, pressed again if the dialog was not yet taking keys.
     for _ in 1 2 3 4 5; do
       xdotool key --window "$box" Return 2>/dev/null
-      for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.05; done
+      wait_until 2 ended && break
     done
   fi
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  wait_until 10 ended
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"; wait "$pid" 2>/dev/null
     echo "FAIL $texture $kind: still running after its dialog${box:- (no dialog seen)}"

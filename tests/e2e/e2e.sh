@@ -7,10 +7,6 @@ scenario=$1 program=$2
 source "$(dirname "$0")/../desktop.sh"
 desktop_home
 
-hold() {  # hold key $1 on the 3D view for $2 seconds
-  xdotool windowfocus --sync "$view" keydown "$1" sleep "$2" keyup "$1" || fail "xdotool"
-}
-
 click() {  # a click at ($1, $2) pixels from the panel's client top-left
   xdotool mousemove --sync --window "$panel" "$1" "$2" click 1 || fail "xdotool"
 }
@@ -18,15 +14,12 @@ click() {  # a click at ($1, $2) pixels from the panel's client top-left
 # F1 and a wait for a new shot.bmp; its copy goes to $1.
 screenshot() {
   rm -f "$shot"
-  hold F1 0.1
-  # Held keys act in every frame: let the frames that saw F1 finish their writes.
-  sleep 0.3
-  for _ in $(seq 100); do
-    # The file is complete once it has its full size: 54 header bytes and 696 x 528 pixels.
-    [ "$(stat -c %s "$shot" 2>/dev/null)" = 1102518 ] && break
-    sleep 0.1
-  done
-  [ -s "$shot" ] || fail "F1 wrote no $shot"
+  hold F1 3
+  # Held keys act in every frame: once a frame after the release is traced, every frame that
+  # saw F1 has finished its write.
+  wait_frames 2 "the frames after F1"
+  # The file is complete at its full size: 54 header bytes and 696 x 528 pixels.
+  wait_until 10 has_size "$shot" 1102518 || fail "F1 wrote no complete $shot"
   cp "$shot" "$1"
 }
 
@@ -45,17 +38,18 @@ check_picture() {
 
 differ() { ! cmp -s "$1" "$2"; }
 
-start_program "$program"
+trace=$work/trace.txt
+start_program "$program" --trace "$trace"
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
 panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
-# The tower is built once the frame loop answers: F1 then writes a shot.
-sleep 2
+# The tower is built once the loop has traced its first frame: F1 then writes a shot.
+wait_frames 1 "the first frame"
 
 case $scenario in
   screenshots)
     screenshot "$work/lobby.bmp"
     check_picture "$work/lobby.bmp"
-    hold Up 1
+    hold Up 50
     screenshot "$work/walked.bmp"
     check_picture "$work/walked.bmp"
     differ "$work/lobby.bmp" "$work/walked.bmp" || fail "walking forward left the picture as it was"
@@ -67,26 +61,26 @@ case $scenario in
     click 14 153
     xdotool key --delay 60 Home Right Right Right Right Right Right Right Right Right || fail "xdotool"
     click 156 188   # "Go"; "Sync" is ticked from the start
-    # The trip takes about 180 frames. It is over when two shots a second apart agree.
-    screenshot "$work/previous.bmp"
-    arrived=
-    for _ in $(seq 30); do
-      sleep 1
-      screenshot "$work/now.bmp"
-      if ! differ "$work/previous.bmp" "$work/now.bmp" && differ "$work/lobby.bmp" "$work/now.bmp"
-      then arrived=yes; break; fi
-      cp "$work/now.bmp" "$work/previous.bmp"
-    done
-    [ -n "$arrived" ] || fail "the view did not come to rest away from the lobby within 30 s"
+    # The trip takes about 180 frames; the trace shows the car at rest on storey 10.
+    wait_for_trace "^[0-9]+$tab[^$tab]+$tab 1$tab" "the car on its way up"
+    wait_for_trace "$(at_rest_on " 10")" "the car at rest on storey 10"
+    wait_until 30 car_settled || fail "the car did not come to a stand at storey 10"
+    # The view rode along and stays there: two shots agree, and differ from the lobby's.
+    screenshot "$work/arrived.bmp"
+    wait_frames 10 "ten frames at rest"
+    screenshot "$work/now.bmp"
+    differ "$work/arrived.bmp" "$work/now.bmp" && fail "the view moved after the car's arrival"
+    differ "$work/lobby.bmp" "$work/now.bmp" || fail "the view at storey 10 is the lobby's"
     check_picture "$work/now.bmp"
     ;;
   pictures-unwritable)
     # A file where the pictures folder should be: nobody, root included, can write into it.
     echo "not a folder" >"$XDG_PICTURES_DIR"
-    hold F1 0.2
-    for _ in $(seq 100); do grep -q "shot.bmp" "$work/out" && break; sleep 0.1; done
-    grep -q "^ascentor: .*shot.bmp" "$work/out" || fail "no report on stderr"
-    sleep 1
+    hold F1 10
+    reported() { grep -q "^ascentor: .*shot.bmp" "$work/out"; }
+    wait_until 10 reported || fail "no report on stderr"
+    # Frames go on after the failed write.
+    wait_frames 50 "frames after the failed screenshot"
     running || fail "the program ended"
     # It still answers: with the folder back, F1 writes the shot.
     rm -f "$XDG_PICTURES_DIR" && mkdir "$XDG_PICTURES_DIR"

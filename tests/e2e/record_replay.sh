@@ -11,9 +11,6 @@ scenario=$1 program=$2 sim=$3 close_request=$4
 source "$(dirname "$0")/../desktop.sh"
 desktop_home
 
-hold() {  # hold key $1 on the 3D view for $2 seconds
-  xdotool windowfocus --sync "$view" keydown "$1" sleep "$2" keyup "$1" || fail "xdotool"
-}
 click() {  # a click at ($1, $2) pixels from the panel's client top-left
   # No --sync: it would wait for a move that never comes when the pointer is there already.
   xdotool mousemove --window "$panel" "$1" "$2" sleep 0.1 click 1 || fail "xdotool"
@@ -25,42 +22,23 @@ slider_to() {  # the slider's handle stands at the left end for position 1; then
 go() { click 156 188; }
 sync_box() { click 238 188; }
 
-# Waits until the trace's last line matches the extended regular expression $1 (the trace is
-# written a frame at a time), so that the session goes by frames, not by the clock.
-wait_for_trace() {
-  for _ in $(seq 600); do
-    tail -n 1 "$trace" 2>/dev/null | grep -qE "$1" && return 0
-    running || fail "the program ended while waiting for $2"
-    sleep 0.1
-  done
-  fail "the trace never showed $2"
-}
-tab=$'\t'
-at_rest_on() { echo "^[0-9]+$tab 0$tab 0$tab$1$tab"; }  # $1 as the report shows the floor
-
 # Waits for the program to end by itself, then for its status to be 0.
-wait_for_end() {
-  for _ in $(seq 600); do running || break; sleep 0.1; done
-  running && fail "the program did not end"
-  wait "$pid"
-  local status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "exit status $status"
-}
+wait_for_end() { wait_for_exit 60 0; }
 
 record=$work/session.txt trace=$work/trace.txt
 rm -f "$trace"
 start_program "$program" --record "$record" --trace "$trace"
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
 panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
-sleep 2
+wait_frames 1 "the first frame"
 
-hold Up 0.4                      # walk forward
+hold Up 20                       # walk forward
 slider_to 4
 go                               # to storey 4, the view riding along
-sleep 0.6
+wait_for_trace "^[0-9]+$tab[^$tab]+$tab 1$tab" "the car on its way up"
+wait_frames 10 "the car running"
 sync_box                         # unticked: the view stays behind
-sleep 0.5
+wait_frames 20 "the view left behind"
 sync_box                         # ticked again
 wait_for_trace "$(at_rest_on " 4")" "the car at rest on storey 4"
 sync_box                         # unticked
@@ -68,13 +46,13 @@ slider_to 1
 go                               # back to the lobby, the view left where it is
 wait_for_trace "^[0-9]+$tab[^$tab]+$tab-1$tab" "the car on its way down"
 wait_for_trace "$(at_rest_on -1)" "the car at rest in the lobby"
-hold 1 0.3                       # the car up by hand
-sleep 0.3
-hold 2 0.1                       # and braked
-sleep 1.2
+hold 1 15                        # the car up by hand
+wait_frames 15 "the car running up"
+hold 2 5                         # and braked
+wait_for_trace "^[0-9]+$tab 0$tab 0$tab" "the car stopped by its brake"
 "$close_request" "$panel" || fail "could not close the panel"
-sleep 0.3
-hold Home 0.3                    # the view rises
+wait_frames 15 "frames after the panel's close"
+hold Home 15                     # the view rises
 
 case $scenario in
   escape) end_with_escape ;;

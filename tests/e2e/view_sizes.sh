@@ -12,7 +12,9 @@ scenario=$1 program=$2
 source "$(dirname "$0")/../desktop.sh"
 desktop_home
 
-f1() { xdotool windowfocus --sync "$view" keydown F1 sleep 0.1 keyup F1 || fail "xdotool"; sleep 0.4; }
+# F1 held for a few frames; once a frame after its release is traced, every frame that saw it
+# has done its write or said why not.
+f1() { hold F1 3; wait_frames 2 "the frames after F1"; }
 
 # F1, and a wait for the shot of the view's present size (54 header bytes and rows of whole
 # 4-byte words of 3-byte pixels).
@@ -21,11 +23,7 @@ fresh_shot() {
   size=$((54 + (w * 3 + 3) / 4 * 4 * h))
   rm -f "$shot"
   f1
-  for _ in $(seq 100); do
-    [ "$(stat -c %s "$shot" 2>/dev/null)" = "$size" ] && return 0
-    sleep 0.1
-  done
-  fail "no $w x $h screenshot at $shot"
+  wait_until 10 has_size "$shot" "$size" || fail "no $w x $h screenshot at $shot"
 }
 
 client_size() { xwininfo -id "$view" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}'; }
@@ -48,28 +46,29 @@ window_matches_shot() {
     fail "$w x $h: the screenshot is not a picture of the tower"
 }
 
+sized() { [ "$(client_size)" = "$1 $2" ]; }
+
+# The view resized, and a few frames drawn at the new size.
 resize_view() {
   xdotool windowsize "$view" "$1" "$2" || fail "xdotool windowsize"
-  for _ in $(seq 50); do [ "$(client_size)" = "$1 $2" ] && break; sleep 0.1; done
-  [ "$(client_size)" = "$1 $2" ] || fail "the view is $(client_size), not $1 $2"
-  sleep 0.5
+  wait_until 10 sized "$1" "$2" || fail "the view is $(client_size), not $1 $2"
+  wait_frames 5 "frames at $1 x $2"
 }
 
 case $scenario in
   scale-*) export QT_SCALE_FACTOR=${scenario#scale-} ;;
 esac
-start_program "$program"
+trace=$work/trace.txt
+start_program "$program" --trace "$trace"
 
 case $scenario in
   scale-0|scale--1)
-    # No sensible window: nothing to draw, nothing to crash. The program runs until asked.
-    sleep 4
+    # No sensible window: nothing to draw, nothing to crash. The program runs its frames until
+    # asked to end.
+    wait_frames 120 "two seconds of frames"
     running || fail "the program ended by itself"
     kill -TERM "$pid"
-    for _ in $(seq 50); do running || break; sleep 0.1; done
-    running && fail "still running after SIGTERM"
-    wait "$pid"; status=$?; pid=
-    [ "$status" -eq 0 ] || fail "exit status $status"
+    wait_for_exit 5 0
     grep -q '^ascentor: ' "$work/out" && fail "a failure was reported"
     echo "PASS: $scenario"
     exit 0
@@ -77,7 +76,7 @@ case $scenario in
 esac
 
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
-sleep 2
+wait_frames 1 "the first frame"
 
 case $scenario in
   scale-2)

@@ -9,11 +9,7 @@ desktop_home
 
 # Waits up to a minute for the program to end and gives its exit status.
 exit_status() {
-  for _ in $(seq 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program is still running"
+  wait_until 60 ended || fail "the program is still running"
   wait "$pid"
 }
 
@@ -30,7 +26,7 @@ if [ "$scenario" = missing-textures ]; then
   mkdir "$work/bin" && cp "$program" "$work/bin/" || fail "cannot copy the program"
   start_program "$work/bin/$(basename "$program")"
   box=
-  for _ in $(seq 600); do
+  box_shown() {
     # The message is written out before the box is shown; the box is not the 696-wide view.
     if grep -q '^ascentor: ' "$work/out"; then
       for id in $(xdotool search --onlyvisible --name '^Ascentor$' 2>/dev/null); do
@@ -38,11 +34,11 @@ if [ "$scenario" = missing-textures ]; then
         [ "$w" != 696 ] && box=$id
       done
     fi
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended without showing the error"
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no message box"
+    [ -n "$box" ] && return 0
+    running || fail "the program ended without showing the error"
+    return 1
+  }
+  wait_until 60 box_shown || fail "no message box"
   xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
   xdotool key Return
   exit_status
@@ -53,7 +49,8 @@ if [ "$scenario" = missing-textures ]; then
   exit 0
 fi
 
-start_program "$program"
+trace=$work/trace.txt
+start_program "$program" --trace "$trace"
 
 view=$(window_named "Ascentor") || fail "no window \"Ascentor\""
 panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
@@ -68,18 +65,23 @@ read -r vx vy vw vh < <(client_geometry "$view")
 read -r _ _ pw ph < <(client_geometry "$panel")
 [ "$pw x $ph" = "312 x 213" ] || fail "panel client area is $pw x $ph"
 
-press_escape() {
+press_escape() {  # Escape held until the program ends
   xdotool windowfocus --sync "$view" 2>/dev/null || xdotool windowfocus "$view"
-  xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+  xdotool keydown Escape
+  wait_until 30 ended
+  xdotool keyup Escape
 }
 
 case $scenario in
   escape)
     # F1 goes through the keyboard's own codes into the user's pictures folder.
     xdotool windowfocus --sync "$view" 2>/dev/null || xdotool windowfocus "$view"
-    xdotool keydown F1; sleep 0.3; xdotool keyup F1
-    for _ in $(seq 300); do [ -s "$shot" ] && break; sleep 0.1; done
-    [ "$(head -c 2 "$shot" 2>/dev/null)" = BM ] || fail "no screenshot written"
+    xdotool keydown F1
+    wait_frames 3 "F1 held"
+    xdotool keyup F1
+    # 54 header bytes and 696 x 528 pixels.
+    wait_until 30 has_size "$shot" 1102518 || fail "no screenshot written"
+    [ "$(head -c 2 "$shot" 2>/dev/null)" = BM ] || fail "the screenshot is not a BMP"
     press_escape
     ;;
   close-view)
@@ -87,10 +89,11 @@ case $scenario in
     ;;
   close-panel)
     "$close_request" "$panel" || fail "could not send the close request"
-    for _ in $(seq 100); do is_mapped "$panel" || break; sleep 0.1; done
-    is_mapped "$panel" && fail "the panel is still on screen"
-    sleep 3
-    kill -0 "$pid" 2>/dev/null || fail "the program ended with the panel"
+    unmapped() { ! is_mapped "$panel"; }
+    wait_until 10 unmapped || fail "the panel is still on screen"
+    # A few seconds of frames after the close.
+    wait_frames 150 "frames after the panel's close"
+    running || fail "the program ended with the panel"
     is_mapped "$panel" && fail "the panel came back"
     is_mapped "$view" || fail "the view went away with the panel"
     press_escape

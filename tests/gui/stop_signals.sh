@@ -50,21 +50,22 @@ case $state in
       echo "note: the windows were up already"
     ;;
   frame-loop)
-    start_with_default_signals "$program"
+    trace=$work/trace.txt
+    start_with_default_signals "$program" --trace "$trace"
     window_named "Ascentor" >/dev/null || fail "no window \"Ascentor\""
     window_named "Ascentor 0.4 Alpha" >/dev/null || fail "no window \"Ascentor 0.4 Alpha\""
-    sleep 1
+    wait_frames 30 "frames of the loop"
     ;;
   error-box)
     # Alone in a folder without its pictures, the program stops with a run-time error.
     mkdir "$work/bin" && cp "$program" "$work/bin/" || fail "cannot copy the program"
     start_with_default_signals "$work/bin/$(basename "$program")"
-    for _ in $(seq 600); do
-      error_box >/dev/null && break
+    box_shown() {
+      error_box >/dev/null && return 0
       running || fail "the program ended without showing its error"
-      sleep 0.1
-    done
-    error_box >/dev/null || fail "no message box"
+      return 1
+    }
+    wait_until 60 box_shown || fail "no message box"
     expected=1
     ;;
   *) fail "unknown state $state" ;;
@@ -74,8 +75,7 @@ running || fail "the program ended before the signal"
 kill -"$signal" "$pid"
 start=$(date +%s%N)
 # Well past the second the program has, for a machine under load.
-for _ in $(seq 50); do running || break; sleep 0.1; done
-running && fail "still running 5 s after SIG$signal"
+wait_until 5 ended || fail "still running 5 s after SIG$signal"
 wait "$pid"
 status=$?
 pid=
