@@ -2,10 +2,14 @@
 # The Qt-free libraries, the headless runner and their tests built with Clang and for Windows
 # (MinGW-w64, run under Wine), beside the GCC build that tools/test.sh makes. All three runners
 # must print the same bytes for every scenario script of the tests and for a long random user;
-# the first frame that differs is printed and the check fails.
+# the first frame that differs is printed and the check fails. Each step's time is printed.
+# CI builds the GCC tree once, in a lane of its own beside this check: there it sets
+# ASCENTOR_GCC_BUILT to a file that appears once that build is done, and to the lane's process
+# id in ASCENTOR_GCC_LANE, and this check waits for it before the comparison instead of
+# building the runner itself. ASCENTOR_SKIP_DEPS=1 leaves out the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh cross
+[ -n "${ASCENTOR_SKIP_DEPS:-}" ] || bash tools/install-deps.sh cross
 
 work=$(mktemp -d)
 # One Wine prefix for the whole check: Wine's first start in a new prefix takes some 20 s.
@@ -27,14 +31,27 @@ step() {
 }
 
 step "Wine prefix" "$wine" wineboot --init
-step "GCC runner" cmake --build --preset release -j 8 --target ascentor-sim
+# One Wine server for the whole check, kept running (-p): each Windows program otherwise starts
+# a server of its own when none runs, and of several test programs starting at once as the last
+# server was going away, one now and then found none and failed to start (it ended in 0.01 s
+# with no output, and passed alone).
+"$wineserver" -p
 step "Clang build" bash -c 'cmake --preset clang >/dev/null && cmake --build --preset clang'
 step "Clang tests" ctest --preset clang
 step "Windows build" bash -c 'cmake --preset windows-core >/dev/null && cmake --build --preset windows-core'
-# Under Wine a test process now and then fails to start when many start at once (one ended in
-# 0.01 s with no output and passed alone); the preset runs a failed test once more. A test that
-# fails twice still fails the check.
 step "Windows tests" ctest --preset windows-core
+
+gcc_built() {
+  [ -e "$ASCENTOR_GCC_BUILT" ] && return 0
+  kill -0 "$ASCENTOR_GCC_LANE" 2>/dev/null || { echo "the GCC build failed: nothing to compare with"; exit 1; }
+  sleep 1
+  return 1
+}
+if [ -n "${ASCENTOR_GCC_BUILT:-}" ]; then
+  step "GCC runner (waiting for CI's GCC build)" bash -c "$(declare -f gcc_built); until gcc_built; do :; done"
+else
+  step "GCC runner" cmake --build --preset release -j 8 --target ascentor-sim
+fi
 
 gcc=build/release/bin/ascentor-sim
 clang=build/clang/bin/ascentor-sim

@@ -7,7 +7,7 @@
 set -u
 program=$1 close_request=$2 seconds=${3:-120} seed=${4:-1}
 if [ -z "${ASCENTOR_SOAK:-}" ]; then
-  echo "soak skipped: set ASCENTOR_SOAK=1 to run it (about $((seconds + 20)) s)"
+  echo "SKIP: opt-in soak: run it with ASCENTOR_SOAK=1 ctest --preset release -L soak (about $((seconds + 20)) s)"
   exit 77
 fi
 allowed_growth_kb=${ASCENTOR_SOAK_GROWTH_KB:-8192}
