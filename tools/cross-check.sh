@@ -35,6 +35,9 @@ step "Wine prefix" "$wine" wineboot --init
 # a server of its own when none runs, and of several test programs starting at once as the last
 # server was going away, one now and then found none and failed to start (it ended in 0.01 s
 # with no output, and passed alone).
+# The server that wineboot started is stopped first: -p does not change a running one.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 "$wineserver" -p
 step "Clang build" bash -c 'cmake --preset clang >/dev/null && cmake --build --preset clang'
 step "Clang tests" ctest --preset clang

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "elevator/SyncSwitch.h"
@@ -69,8 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         TripStartCase{"LobbyToStorey2", 0.0f, 2, 0, 1, -1.0f, 75.0f},
         TripStartCase{"Storey5ToLobby", 150.0f, -1, 0, -1, 5.0f, 150.0f},
         TripStartCase{"OwnFloor", 150.0f, 5, 0, 0, std::nullopt, 0},
-        // 75 less the car's height, in single precision.
-        TripStartCase{"JustBelowStorey2", 74.8f, 2, 0, 1, (74.8f - 25.0f) / 25.0f, 75.0f - 74.8f},
+        // 74.8 is held as the float 74.80000305. Its floor index: 49.80000305 / 25 =
+        // 1.992000122, whose nearest float is 1.99200010; the distance: 75 - 74.80000305 =
+        // 0.19999695, exact in single precision.
+        TripStartCase{"JustBelowStorey2", 74.8f, 2, 0, 1, 1.99200010f, 0.199996948f},
         TripStartCase{"JustAboveStorey2", 75.2f, 2, 0, 0, std::nullopt, 0},
         TripStartCase{"NoRequest", 150.0f, 0, 0, 0, std::nullopt, 0},
         TripStartCase{"RunningUp", 150.0f, -1, 1, 1, std::nullopt, 0},
@@ -160,8 +163,14 @@ TEST_P(ArrivalWindow, NeedsRestLevelingAndAStrictlyInsideHeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, ArrivalWindow,
-    testing::Values(WindowCase{74.69999695f, 0.0f, true, false}, WindowCase{74.8f, 0.0f, true, true},
+    // The bounds are 74.7 and 75.3 rounded to single precision, 74.69999695 and 75.30000305:
+    // a car at either does not arrive, and one at the float next inside each does, so that
+    // the window's edges stand exactly there and not a float further in or out.
+    testing::Values(WindowCase{74.69999695f, 0.0f, true, false},
+                    WindowCase{std::nextafter(74.69999695f, 75.0f), 0.0f, true, true},
+                    WindowCase{74.8f, 0.0f, true, true},
                     WindowCase{75.0f, 0.0f, true, true}, WindowCase{75.2f, 0.0f, true, true},
+                    WindowCase{std::nextafter(75.30000305f, 75.0f), 0.0f, true, true},
                     WindowCase{75.30000305f, 0.0f, true, false},
                     WindowCase{75.0f, 0.25f, true, false},  // a braking car passes through
                     WindowCase{75.0f, 0.0f, false, false}),  // never levelled: the request stays
@@ -170,12 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
       return "At" + NumberName(c.location) + "_Speed" + NumberName(c.enable) +
              (c.leveling ? "_Leveling" : "_NotLeveling");
     });
-
-TEST(ArrivalWindowBounds, AreDoubleBoundsRoundedToSingle) {
-  // The bounds the edge cases above straddle.
-  EXPECT_EQ(static_cast<float>(75.0 - 0.3), 74.69999695f);
-  EXPECT_EQ(static_cast<float>(75.0 + 0.3), 75.30000305f);
-}
 
 struct CreepCase {
   float location;

@@ -5,9 +5,13 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -123,12 +127,32 @@ class ViewSizeFixture : public ::testing::Test {
   std::unique_ptr<Camera> camera_;
 };
 
+// The largest drawable the driver takes, asked of it in a context of the test's own: the
+// viewport's largest dimensions, each no larger than the largest renderbuffer.
+QSize DriverMaximum() {
+  QOffscreenSurface surface;
+  surface.setFormat(ViewSurfaceFormat());
+  surface.create();
+  QOpenGLContext context;
+  context.setFormat(ViewSurfaceFormat());
+  if (!context.create() || !context.makeCurrent(&surface)) return {};
+  GLint viewport[2] = {0, 0};
+  GLint renderbuffer = 0;
+  context.functions()->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  context.functions()->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  context.doneCurrent();
+  return {std::min(viewport[0], renderbuffer), std::min(viewport[1], renderbuffer)};
+}
+
 TEST_F(ViewSizeFixture, WindowMaximumComesFromTheDriversLimits) {
-  const DrawableLimits limits = backend_.Limits();
-  ASSERT_GT(limits.maxWidth, 0);
-  ASSERT_GT(limits.maxHeight, 0);
-  const qreal ratio = window_->devicePixelRatio();
-  EXPECT_EQ(window_->maximumSize(), QSize(int(limits.maxWidth / ratio), int(limits.maxHeight / ratio)));
+  // At a device pixel ratio of 1 a window's size is its drawable's.
+  ASSERT_EQ(window_->devicePixelRatio(), 1.0);
+  const QSize driver = DriverMaximum();
+  ASSERT_GT(driver.width(), 0);
+  ASSERT_GT(driver.height(), 0);
+  EXPECT_EQ(window_->maximumSize(), driver);
+  EXPECT_EQ(backend_.Limits().maxWidth, driver.width());
+  EXPECT_EQ(backend_.Limits().maxHeight, driver.height());
 }
 
 // The frame after F1 used to be drawn into the buffer of the size before a resize, so the
