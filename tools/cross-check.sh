@@ -34,14 +34,37 @@ step "Wine prefix" "$wine" wineboot --init
 # One Wine server for the whole check, kept running (-p): each Windows program otherwise starts
 # a server of its own when none runs, and of several test programs starting at once as the last
 # server was going away, one now and then found none and failed to start (it ended in 0.01 s
-# with no output, and passed alone).
-# The server that wineboot started is stopped first: -p does not change a running one.
+# with no output, and passed alone). The server that wineboot started is stopped first (-p does
+# not change a running one); then wineboot runs again under the lasting server, so that Wine's
+# own services start now, with no output of ours to hold open, and not from the first test
+# program (whose output pipe they would keep, so that the program never seemed to end).
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 "$wineserver" -p
-step "Clang build" bash -c 'cmake --preset clang >/dev/null && cmake --build --preset clang'
+step "Wine services" bash -c '"$0" wineboot </dev/null >/dev/null 2>&1' "$wine"
+# The two builds side by side, each with its own log, printed when it fails.
+build() {  # build <preset>
+  local start=$SECONDS
+  if cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$(nproc)"; then
+    echo "== $1 build: $((SECONDS - start)) s"
+  else
+    echo "== $1 build: FAILED after $((SECONDS - start)) s"
+    return 1
+  fi
+}
+builds() {
+  build clang >"$work/clang-build.log" 2>&1 &
+  local clang_build=$!
+  build windows-core >"$work/windows-build.log" 2>&1 &
+  local windows_build=$!
+  local failed=0
+  wait "$clang_build" || { cat "$work/clang-build.log"; failed=1; }
+  wait "$windows_build" || { cat "$work/windows-build.log"; failed=1; }
+  tail -n 1 "$work/clang-build.log" "$work/windows-build.log" | grep '^=='
+  return $failed
+}
+step "Clang and Windows builds" builds
 step "Clang tests" ctest --preset clang
-step "Windows build" bash -c 'cmake --preset windows-core >/dev/null && cmake --build --preset windows-core'
 step "Windows tests" ctest --preset windows-core
 
 gcc_built() {
@@ -61,10 +84,21 @@ clang=build/clang/bin/ascentor-sim
 windows=build/windows-core/bin/ascentor-sim.exe
 
 # The long random user: more than a hundred thousand frames of walking, direction keys, "Go" and
-# "Sync".
+# "Sync". Each runner writes it from the same seed, and the three scripts must be the same bytes.
 long_frames=300000
-python3 tools/scripts/random_script.py --seed 20261221 --frames $long_frames >"$work/random-user.script"
-sed -i "1i # frames: $long_frames" "$work/random-user.script"
+random_user() {
+  local runner=$1
+  shift
+  "$@" random-user --seed 20261221 --frames $long_frames >"$work/random-user.$runner" ||
+    { echo "the $runner runner could not write the random user"; return 1; }
+}
+same_random_user() {
+  random_user gcc "$gcc" && random_user clang "$clang" && random_user windows "$wine" "$windows" &&
+    cmp "$work/random-user.gcc" "$work/random-user.clang" &&
+    cmp "$work/random-user.gcc" "$work/random-user.windows" &&
+    cp "$work/random-user.gcc" "$work/random-user.script"
+}
+step "Random user written alike by each runner" same_random_user
 
 compare() {
   local failed=0 script frames name

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <random>
+#include <sstream>
 
 #include "engine/Camera.h"
+#include "tools/sim/RandomUser.h"
 #include "tools/sim/Simulation.h"
 
 namespace {
@@ -22,55 +23,10 @@ constexpr std::int64_t kFrames = 1'000'000;
 constexpr std::int64_t kFrames = 10'000'000;
 #endif
 
-// The camera keys and the two direction keys; Escape and F1 would end the run or write files.
-constexpr int kCameraKeys[] = {200, 208, 205, 203, 201, 209, 199, 207};
-constexpr int kDirectionKeys[] = {2, 3};
-
-Script RandomUser(std::uint32_t seed, std::int64_t frames) {
-  std::mt19937 random(seed);
-  const auto between = [&](std::int64_t low, std::int64_t high) {
-    return std::uniform_int_distribution<std::int64_t>(low, high)(random);
-  };
-  Script script;
-  const std::int64_t panelClosedAt = between(frames / 2, frames - 1);
-  bool panelClosed = false;
-  for (std::int64_t frame = 1; frame < frames;) {
-    ScriptEvent event;
-    event.first = frame;
-    event.last = frame;
-    const std::int64_t roll = between(0, 99);
-    if (!panelClosed && frame >= panelClosedAt) {
-      event.kind = ScriptEvent::Kind::ClosePanel;
-      panelClosed = true;
-    } else if (roll < 45) {
-      event.kind = ScriptEvent::Kind::Keys;
-      event.last = std::min(frames - 1, frame + between(0, 40));
-      for (std::int64_t n = between(1, 3); n > 0; --n)
-        event.codes.push_back(kCameraKeys[between(0, std::size(kCameraKeys) - 1)]);
-    } else if (roll < 60) {
-      // A hand-driven run, and later the other key, which brakes it.
-      event.kind = ScriptEvent::Kind::Keys;
-      const std::int64_t key = between(0, 1);
-      event.codes.push_back(kDirectionKeys[key]);
-      ScriptEvent brake = event;
-      brake.first = brake.last = std::min(frames - 1, frame + between(1, 900));
-      brake.codes = {kDirectionKeys[1 - key]};
-      script.events.push_back(std::move(event));
-      script.events.push_back(std::move(brake));
-      frame += between(1, 60);
-      continue;
-    } else if (roll < 85) {
-      event.kind = ScriptEvent::Kind::Go;
-      event.value = static_cast<int>(between(1, 138));
-    } else {
-      event.kind = ScriptEvent::Kind::Sync;
-      event.value = static_cast<int>(between(0, 1));
-    }
-    script.events.push_back(std::move(event));
-    // Now a burst of actions, now a long ride left alone.
-    frame += between(0, 9) == 0 ? between(200, 4000) : between(1, 60);
-  }
-  return script;
+// The seeded random user, who closes the panel once in the second half of the run.
+Script RandomUser(std::uint64_t seed, std::int64_t frames) {
+  std::istringstream text(RandomUserScript({seed, frames, /*closesPanel=*/true, /*closesView=*/false}));
+  return ParseScript(text);
 }
 
 bool IsMultipleOfQuarter(float value) { return std::floor(value * 4.0f) == value * 4.0f; }

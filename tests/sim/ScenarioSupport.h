@@ -1,6 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +32,7 @@ inline std::vector<FrameRecord> RunScenario(const std::string& script, std::int6
                                             float placeAt = 0.0f) {
   std::istringstream in(script);
   Simulation sim(ParseScript(in), frames);
+  if (placeAt != 0.0f) sim.PlaceCarAt(placeAt);
   std::vector<FrameRecord> records;
   records.reserve(static_cast<std::size_t>(frames));
   sim.OnFrameEnd([&](std::int64_t frame) {
@@ -40,10 +46,54 @@ inline std::vector<FrameRecord> RunScenario(const std::string& script, std::int6
     r.camera = form.GetCamera()->GetPosition();
     r.report = StatusReportValues(sim.Windows().HeadlessPanelControls().statusBox());
     records.push_back(r);
-    if (frame == 1 && placeAt != 0.0f) form.Groups().Elevator1->MoveBy(0.0f, placeAt, 0.0f);
   });
   sim.Run();
   return records;
+}
+
+// A scenario script of tests/sim/scenarios, the table that the cross-platform comparison runs
+// too: its text, and what its header lines give, "# frames: N" (the frames to run) and
+// "# car at: HEIGHT" (where the car stands from frame 2 on; the runner's --car-at).
+struct ScenarioFile {
+  std::string name;
+  std::string script;
+  std::int64_t frames = 0;
+  float carAt = 0.0f;
+};
+
+inline std::vector<std::string> ScenarioNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ASCENTOR_SCENARIOS_DIR))
+    if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+inline ScenarioFile LoadScenario(const std::string& name) {
+  ScenarioFile file;
+  file.name = name;
+  const std::string path = std::string(ASCENTOR_SCENARIOS_DIR) + "/" + name + ".script";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the scenario " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  file.script = text.str();
+  std::istringstream lines(file.script);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("# frames: ", 0) == 0) file.frames = std::stoll(line.substr(10));
+    if (line.rfind("# car at: ", 0) == 0) {
+      const char* first = line.data() + 10;
+      std::from_chars(first, line.data() + line.size(), file.carAt);
+    }
+  }
+  if (file.frames <= 0) throw std::runtime_error(path + " has no \"# frames: N\" line");
+  return file;
+}
+
+// The scenario run as the comparison runs it.
+inline std::vector<FrameRecord> RunScenarioFile(const std::string& name) {
+  const ScenarioFile file = LoadScenario(name);
+  return RunScenario(file.script, file.frames, file.carAt);
 }
 
 // Trips in these tests are requested in loop frame 2 ("2 go ..."), after the car has stood

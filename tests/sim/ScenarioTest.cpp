@@ -1,17 +1,19 @@
 // Whole trips through the real start-up and frame loop on the headless engine, checked against
-// the elevator's documented figures. Trip frames count from 1 at the trip's first frame, which
-// is the loop frame after the one whose event step delivered "Go" (see TripFrame).
+// the elevator's documented figures. Each runs a script of tests/sim/scenarios, the same files
+// that the cross-platform comparison runs through every build's runner. Trip frames count from
+// 1 at the trip's first frame, which is the loop frame after the one whose event step delivered
+// "Go" (see TripFrame).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <optional>
 #include <string>
 
 #include "tests/sim/ScenarioSupport.h"
 
 namespace {
-
-std::string GoScript(int slider) { return "2 go " + std::to_string(slider) + "\n"; }
 
 // The first trip frame from `from` on that satisfies `pred`, or 0.
 template <class Pred>
@@ -27,9 +29,8 @@ std::int64_t ArrivalFrame(const std::vector<FrameRecord>& run) {
 
 struct TripCase {
   const char* name;
-  float placeAt;
-  int slider;
-  std::int64_t frames;
+  const char* scenario;  // its file in tests/sim/scenarios
+  int direction;         // of the trip: 1 up, -1 down
   // Braking test: the frame it fires in, that frame's start height, Destination then.
   std::int64_t brakeFrame;  // 0: not checked
   std::optional<float> brakeStart;
@@ -47,8 +48,8 @@ class Trip : public testing::TestWithParam<TripCase> {};
 
 TEST_P(Trip, BrakesAndArrivesAsDocumented) {
   const TripCase& c = GetParam();
-  const auto run = RunScenario(GoScript(c.slider), c.frames, c.placeAt);
-  const int direction = c.slider == 1 || c.slider * 25 + 25 < c.placeAt ? -1 : 1;
+  const auto run = RunScenarioFile(c.scenario);
+  const int direction = c.direction;
 
   // The braking test fires in the first frame whose direction ends against the run.
   const std::int64_t brake = FirstTripFrame(
@@ -87,15 +88,15 @@ TEST_P(Trip, BrakesAndArrivesAsDocumented) {
 INSTANTIATE_TEST_SUITE_P(
     Figures, Trip,
     testing::Values(
-        TripCase{"Storey10FromLobby", 0.0f, 10, 200, 92, 181.5f, 240.0f, 151, 281.0f, 0.25, 180, 275.2f},
-        TripCase{"Storey2FromLobby", 0.0f, 2, 90, 38, 33.3f, 40.0f, 75, 75.8f, 0.01, 79, 75.2f},
-        TripCase{"Storey137FromLobby", 0.0f, 137, 1250, 0, {}, {}, 0, {}, 0, 1235, 3450.2f},
-        TripCase{"LobbyFromStorey137", 3450.0f, 1, 1230, 0, 109.5f, 0.0f, 0, {}, 0, 1219, 0.2f},
-        TripCase{"OneUpFromStorey2", 75.0f, 3, 60, 0, 82.65f, {}, 0, 96.85f, 0.01, 50, 99.85f}),
+        TripCase{"Storey10FromLobby", "storey10-from-lobby", 1, 92, 181.5f, 240.0f, 151, 281.0f, 0.25, 180, 275.2f},
+        TripCase{"Storey2FromLobby", "storey2-from-lobby", 1, 38, 33.3f, 40.0f, 75, 75.8f, 0.01, 79, 75.2f},
+        TripCase{"Storey137FromLobby", "storey137-from-lobby", 1, 0, {}, {}, 0, {}, 0, 1235, 3450.2f},
+        TripCase{"LobbyFromStorey137", "lobby-from-storey137", -1, 0, 109.5f, 0.0f, 0, {}, 0, 1219, 0.2f},
+        TripCase{"OneUpFromStorey2", "one-up-from-storey2", 1, 0, 82.65f, {}, 0, 96.85f, 0.01, 50, 99.85f}),
     [](const testing::TestParamInfo<TripCase>& info) { return std::string(info.param.name); });
 
 TEST(UpRun, FirstFramesRampToTopSpeed) {
-  const auto run = RunScenario(GoScript(10), 70);
+  const auto run = RunScenarioFile("storey10-from-lobby");
   // Moves 0, 0.05, 0.1: the first frame of a run from rest does not move the car.
   EXPECT_EQ(TripFrame(run, 1).carY, 0.0f);
   EXPECT_EQ(TripFrame(run, 2).carY, 0.05f);
@@ -113,7 +114,7 @@ TEST(UpRun, FirstFramesRampToTopSpeed) {
 }
 
 TEST(Storey2FromLobby, BrakesBeforeTheCap) {
-  const auto run = RunScenario(GoScript(2), 40);
+  const auto run = RunScenarioFile("storey2-from-lobby");
   const FrameRecord& brake = TripFrame(run, 38);
   EXPECT_EQ(brake.report[0], " 9.25");  // the speed at that frame's start
   EXPECT_FLOAT_EQ(brake.state.RampFloors, 1.332f);
@@ -124,7 +125,7 @@ TEST(Storey2FromLobby, BrakesBeforeTheCap) {
 }
 
 TEST(OneUpFromStorey2, RepeatedTripStartsGainAQuarterAFrame) {
-  const auto run = RunScenario(GoScript(3), 60, 75.0f);
+  const auto run = RunScenarioFile("one-up-from-storey2");
   const std::int64_t arrival = ArrivalFrame(run);
   ASSERT_EQ(arrival, 50);
   EXPECT_NEAR(TripFrame(run, arrival).carY, 99.9f, 0.01);
@@ -135,7 +136,7 @@ TEST(OneUpFromStorey2, RepeatedTripStartsGainAQuarterAFrame) {
 }
 
 TEST(OneDownFromStorey3, BrakesInTheFirstFrameThenCreeps) {
-  const auto run = RunScenario(GoScript(2), 160, 100.0f);
+  const auto run = RunScenarioFile("one-down-from-storey3");
   const FrameRecord& first = TripFrame(run, 1);
   EXPECT_EQ(first.car.ElevatorDirection, 0);
   EXPECT_EQ(first.car.ElevatorEnable, 0.0f);
@@ -152,7 +153,7 @@ TEST(OneDownFromStorey3, BrakesInTheFirstFrameThenCreeps) {
 
 TEST(RequestChangedDuringRun, BrakesForTheOldTargetThenGoesDown) {
   // 137 requested; 10 requested in the event step of the run's 300th frame.
-  const auto run = RunScenario("2 go 137\n302 go 10\n", 2600);
+  const auto run = RunScenarioFile("request-changed-during-run");
   const FrameRecord& at300 = TripFrame(run, 300);
   EXPECT_EQ(at300.car.ElevatorDirection, 1);
   // The up run stops near 3438, the creep having pulled down all through its braking.
@@ -175,7 +176,7 @@ TEST(RequestChangedDuringRun, BrakesForTheOldTargetThenGoesDown) {
 TEST(RequestWhileCreeping, StartsATripAtOnceWithTheLevelingStillArmed) {
   // Storey 2 from the lobby creeps down from trip frame 76 to 78; storey 10 is requested in
   // trip frame 76's event step.
-  const auto run = RunScenario("2 go 2\n78 go 10\n", 300);
+  const auto run = RunScenarioFile("request-while-creeping");
   ASSERT_EQ(TripFrame(run, 76).car.ElevatorDirection, 0);
   ASSERT_TRUE(TripFrame(run, 76).state.LevelingActive);
   const FrameRecord& next = TripFrame(run, 77);
@@ -192,7 +193,7 @@ TEST(RequestWhileCreeping, StartsATripAtOnceWithTheLevelingStillArmed) {
 
 TEST(DirectionKeys, KeyOneRunsUpUntilKeyTwoBrakesWithoutLeveling) {
   // Key 1 held in loop frame 2 only; key 2 in loop frame 300. No request.
-  const auto run = RunScenario("2 keys 1\n300 keys 2\n", 420);
+  const auto run = RunScenarioFile("direction-keys-up-then-brake");
   const auto at = [&](std::int64_t frame) -> const FrameRecord& {
     return run.at(static_cast<std::size_t>(frame - 1));
   };
@@ -210,7 +211,7 @@ TEST(DirectionKeys, KeyOneRunsUpUntilKeyTwoBrakesWithoutLeveling) {
 }
 
 TEST(DirectionKeys, KeyTwoAtTheLobbyRunsBelowIt) {
-  const auto run = RunScenario("2 keys 2\n", 100);
+  const auto run = RunScenarioFile("direction-key-down-from-lobby");
   EXPECT_EQ(run.back().car.ElevatorDirection, -1);
   EXPECT_EQ(run.back().car.ElevatorEnable, -15.0f);
   // Frames 2 to 100: 60 ramping to -15 (0, -0.05, ..., -2.95: -88.5 in all), then 39 at -3.
@@ -220,14 +221,14 @@ TEST(DirectionKeys, KeyTwoAtTheLobbyRunsBelowIt) {
 
 TEST(DirectionKeys, KeyWhileARequestIsPendingPreemptsTheTripStart) {
   // Car idle at storey 5 with an old trip's values left; key 1 and a request in one frame.
-  const auto run = RunScenario("2 go 1\n3 keys 1\n", 3, 150.0f);
+  const auto run = RunScenarioFile("key-with-request");
   // Frame 3 is the down trip's first frame: key 1 has set direction 1 before the trip start.
   EXPECT_EQ(run.at(2).state.OriginFloor, 0.0f);
   EXPECT_EQ(run.at(2).state.DistanceToTravel, 0.0f);
 }
 
 TEST(Request, ForTheCarsOwnFloorStartsNothing) {
-  const auto run = RunScenario("2 go 5\n", 20, 150.0f);
+  const auto run = RunScenarioFile("own-floor");
   for (std::size_t i = 1; i < run.size(); ++i) {
     const FrameRecord& r = run[i];
     EXPECT_EQ(r.carY, 150.0f);
@@ -238,14 +239,14 @@ TEST(Request, ForTheCarsOwnFloorStartsNothing) {
 }
 
 TEST(Request, JustBelowAFloorTravelsTheSingleDifference) {
-  const auto run = RunScenario("2 go 2\n", 3, 74.8f);
+  const auto run = RunScenarioFile("just-below-storey2");
   EXPECT_EQ(run.at(1).state.CurrentFloor, 1);
   EXPECT_EQ(TripFrame(run, 1).state.DistanceToTravel, 75.0f - 74.8f);
 }
 
 TEST(Sync, CameraRidesAlongOnlyWhileTicked) {
   // Untick in frame 40's event step, tick again in frame 50's.
-  const auto run = RunScenario("2 go 10\n40 sync 0\n50 sync 1\n", 60);
+  const auto run = RunScenarioFile("sync-off-and-on");
   const auto at = [&](std::int64_t frame) -> const FrameRecord& {
     return run.at(static_cast<std::size_t>(frame - 1));
   };
@@ -256,11 +257,43 @@ TEST(Sync, CameraRidesAlongOnlyWhileTicked) {
 }
 
 TEST(ClosePanel, TripGoesOnAndSyncComesBackTicked) {
-  const auto run = RunScenario("2 go 10\n3 sync 0\n20 close-panel\n21 go 137\n", 200);
+  const auto run = RunScenarioFile("close-panel-during-trip");
   EXPECT_EQ(run.back().state.GotoFloor, 0);  // the go after closing is lost
   EXPECT_NEAR(run.back().carY, 275.2f, 0.01);
   EXPECT_EQ(run.at(10).camera.Y, 10.0f);  // unsynced before the close
   EXPECT_GT(run.at(30).camera.Y, 10.0f);  // followed again after it
 }
+
+// Every script of the table runs as its header says: its frames, or up to the frame where the
+// script itself ends the run (the view closed in a frame's event step ends the run after that
+// frame; Escape held ends the loop in the frame that polls it, before that frame ends), with
+// the car standing where the header puts it from frame 2 on.
+class ScenarioFiles : public testing::TestWithParam<std::string> {};
+
+TEST_P(ScenarioFiles, RunAsTheirHeadersSay) {
+  const ScenarioFile file = LoadScenario(GetParam());
+  std::istringstream in(file.script);
+  const Script script = ParseScript(in);
+  std::int64_t end = file.frames;
+  for (const ScriptEvent& e : script.events) {
+    if (e.kind == ScriptEvent::Kind::CloseView) end = std::min(end, e.first);
+    if (e.kind == ScriptEvent::Kind::Keys &&
+        std::find(e.codes.begin(), e.codes.end(), 1) != e.codes.end())
+      end = std::min(end, e.first - 1);
+  }
+  const auto run = RunScenario(file.script, file.frames, file.carAt);
+  EXPECT_EQ(std::int64_t(run.size()), end);
+  ASSERT_GE(run.size(), 2u);
+  EXPECT_EQ(run[0].carY, 0.0f);
+  EXPECT_EQ(run[1].start, file.carAt);  // frame 2 starts with the car where it was placed
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScenarioFiles, testing::ValuesIn(ScenarioNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Recording a session and replaying it: the record, run again, gives the very same frames.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "app/session/SessionRecorder.h"
 #include "engine/KeyboardState.h"
 #include "engine/RuntimeError.h"
+#include "tools/sim/RandomUser.h"
 #include "tools/sim/Simulation.h"
 
 namespace {
@@ -33,32 +33,9 @@ std::string Trace(const Script& script, std::optional<std::int64_t> frames,
   return trace.str();
 }
 
-// A user who holds keys for a while, often several at once and overlapping, clicks "Go",
-// changes "Sync", closes the panel late on, and ends with the view's close.
-std::string RandomSession(std::uint32_t seed, std::int64_t frames) {
-  std::mt19937 random(seed);
-  const auto between = [&](std::int64_t low, std::int64_t high) {
-    return std::uniform_int_distribution<std::int64_t>(low, high)(random);
-  };
-  const char* keys[] = {"Up", "Down", "Left", "Right", "PageUp", "PageDown", "Home", "End", "1", "2"};
-  std::string script;
-  for (std::int64_t frame = 1; frame < frames; frame += between(0, 30)) {
-    const std::int64_t roll = between(0, 99);
-    const std::string at = std::to_string(frame);
-    if (roll < 55) {
-      script += at + "-" + std::to_string(std::min(frames - 1, frame + between(0, 50))) +
-                " keys " + keys[between(0, 9)];
-      if (roll < 20) script += std::string(",") + keys[between(0, 9)];
-    } else if (roll < 75) {
-      script += at + " go " + std::to_string(between(1, 138));
-    } else if (roll < 98) {
-      script += at + " sync " + std::to_string(between(0, 1));
-    } else {
-      script += at + " close-panel";
-    }
-    script += "\n";
-  }
-  return script + std::to_string(frames) + " close-view\n";
+// The seeded random user, who closes the panel late on and ends with the view's close.
+std::string RandomSession(std::uint64_t seed, std::int64_t frames) {
+  return RandomUserScript({seed, frames, /*closesPanel=*/true, /*closesView=*/true});
 }
 
 TEST(Session, ARecordReplaysToTheSameFrames) {
@@ -88,8 +65,8 @@ TEST(Session, ARecordReplaysToTheSameFrames) {
 }
 
 TEST(Session, ARandomUsersRecordReplaysToTheSameFrames) {
-  for (std::uint32_t seed : {1u, 2u, 3u}) {
-    const Script original = Parse(RandomSession(seed, 6000));
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    const Script original = Parse(RandomSession(seed, 20000));
     std::ostringstream record;
     const std::string traced = Trace(original, std::nullopt, &record);
     EXPECT_EQ(Trace(Parse(record.str()), std::nullopt), traced) << "seed " << seed;

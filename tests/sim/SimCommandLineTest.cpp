@@ -112,7 +112,7 @@ TEST_P(BadSimCommandLine, IsStatusTwoWithAMessageAndNoOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSimCommandLine,
     testing::Values(
-        BadCommandLine{"NoCommand", {}, "no command given: run, chart or panels"},
+        BadCommandLine{"NoCommand", {}, "no command given: run, chart, panels or random-user"},
         BadCommandLine{"UnknownCommand", {"walk"}, "unknown command \"walk\""},
         BadCommandLine{"RunWithNothingToRun", {"run"}, "give a SCRIPT (or - to read it from standard input), --frames N"},
         BadCommandLine{"RunQuietAlone", {"run", "--quiet"}, "nothing to run"},

@@ -19,6 +19,7 @@ int ChartCommand(const std::vector<std::string>& args, std::ostream& err) {
     return 2;
   }
   Simulation sim(std::move(*script), options.frames);
+  if (options.carAt) sim.PlaceCarAt(*options.carAt);
   ChartCollector collector(sim.Form().Car, sim.State());
   sim.Form().AddObserver(collector);
   sim.Run();

@@ -13,5 +13,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 int ChartCommand(const std::vector<std::string>& args, std::ostream& err);
 // `ascentor-sim panels`: every progress line and every panel, in the order the engine got them.
 int PanelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `ascentor-sim random-user [--seed N] [--frames N] [--close-panel] [--close-view]`: a seeded
+// random user's script, the same from every build.
+int RandomUserCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // The whole command line: a command and its arguments, or --help, or --version.
 int SimMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

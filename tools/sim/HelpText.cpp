@@ -3,9 +3,10 @@
 #include "app/session/ScriptHelp.h"
 
 const std::string& SimHelpText() {
-  static const std::string text = R"(usage: ascentor-sim run [SCRIPT|-] [--frames N] [--quiet] [--header]
-       ascentor-sim chart [SCRIPT|-] [--frames N] -o FILE.svg|FILE.png
+  static const std::string text = R"(usage: ascentor-sim run [SCRIPT|-] [--frames N] [--car-at HEIGHT] [--quiet] [--header]
+       ascentor-sim chart [SCRIPT|-] [--frames N] [--car-at HEIGHT] -o FILE.svg|FILE.png
        ascentor-sim panels
+       ascentor-sim random-user [--seed N] [--frames N] [--close-panel] [--close-view]
        ascentor-sim --help | --version
 
 Runs Ascentor's real start-up and frame loop with no window and no waiting: the headless
@@ -19,11 +20,19 @@ Commands:
            braking reference heights as lines
   panels   print every progress line and every panel of the tower, in the order the engine
            receives them
+  random-user
+           print the script of a random user: camera keys held, runs by hand and their
+           brakes, "Go" and "Sync", in frames 1 to N - 1 (--frames, 100000 by default); the
+           same --seed (1 by default) gives the same script from every build and platform;
+           --close-panel closes the panel once in the second half, --close-view closes the
+           view in frame N
 
 Options:
   SCRIPT             the script file; - reads it from standard input
   --frames N         close the view in frame N's event step, so that N frames run
                      (0 to 2147483647)
+  --car-at HEIGHT    move the car up to HEIGHT in frame 1's event step, so that from
+                     frame 2 on it stands there (3450: storey 137)
   --quiet            run: print only the last frame's line
   --header           run: print a line naming the columns first
   -o, --output FILE  chart: the picture to write, FILE.svg or FILE.png

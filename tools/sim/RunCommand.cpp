@@ -58,6 +58,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 
   Simulation sim(std::move(*script), options.frames);
+  if (options.carAt) sim.PlaceCarAt(*options.carAt);
   OutputBlocks blocks(out);
   if (options.header) blocks.Buffer() += FrameLineHeader();
   RunOutput output(blocks, sim, options.quiet);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <ostream>
 
 #include "app/QuotedWord.h"
@@ -14,6 +16,13 @@ bool ReadFrames(const std::string& text, std::int64_t& frames) {
     return false;
   frames = std::stoll(text);
   return frames <= kMaxScriptFrame;
+}
+
+// A finite height in the script's own notation: digits, an optional "-" and ".".
+bool ReadHeight(const std::string& text, float& height) {
+  if (text.empty() || text.find_first_not_of("-.0123456789") != std::string::npos) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), height);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(height);
 }
 
 bool EndsWith(std::string text, const std::string& suffix) {
@@ -61,6 +70,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunCommandKind kind,
                     QuotedWord(text));
       if (options.frames) return fail("--frames is given twice");
       options.frames = frames;
+    } else if (arg == "--car-at") {
+      std::string text;
+      if (!take(text)) return fail("--car-at needs the car's height");
+      float height = 0;
+      if (!ReadHeight(text, height))
+        return fail("--car-at takes a height such as 3450 or -12.5, not " + QuotedWord(text));
+      if (options.carAt) return fail("--car-at is given twice");
+      options.carAt = height;
     } else if (kind == RunCommandKind::Run && arg == "--quiet" && flag) {
       options.quiet = true;
     } else if (kind == RunCommandKind::Run && arg == "--header" && flag) {

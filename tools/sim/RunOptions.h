@@ -9,6 +9,7 @@
 struct RunOptions {
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<std::int64_t> frames;
+  std::optional<float> carAt;         // the car's height from frame 2 on
   bool quiet = false;                 // run only
   bool header = false;                // run only
   std::optional<std::string> output;  // chart only: FILE.svg or FILE.png

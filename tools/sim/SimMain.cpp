@@ -20,7 +20,7 @@ int Print(std::ostream& out, std::ostream& err, const std::string& text) {
 
 int SimMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << "ascentor-sim: no command given: run, chart or panels\n" << kHelpHint;
+    err << "ascentor-sim: no command given: run, chart, panels or random-user\n" << kHelpHint;
     return 2;
   }
   const std::string& command = args[0];
@@ -33,11 +33,12 @@ int SimMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (command == "run") return RunCommand(rest, out, err);
     if (command == "chart") return ChartCommand(rest, err);
     if (command == "panels") return PanelsCommand(rest, out, err);
+    if (command == "random-user") return RandomUserCommand(rest, out, err);
   } catch (const std::exception& e) {
     err << "ascentor-sim: " << e.what() << "\n";
     return 1;
   }
   err << "ascentor-sim: unknown command " << QuotedWord(command)
-      << ": the commands are run, chart and panels\n" << kHelpHint;
+      << ": the commands are run, chart, panels and random-user\n" << kHelpHint;
   return 2;
 }

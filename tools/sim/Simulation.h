@@ -40,6 +40,10 @@ class Simulation {
     actions_.TellListener(&recorder);
     session_.TellViewClose(recorder);
   }
+  // Moves the car group up to `height` in frame 1's event step (start-up's own event step comes
+  // before the groups exist), so that from frame 2 on the car stands there as if it had always
+  // done so.
+  void PlaceCarAt(float height) { carAt_ = height; }
   // Ends the run at the next exit test, as closing the view does.
   void Stop() { windows_.CloseView(); }
 
@@ -57,6 +61,7 @@ class Simulation {
   };
 
   std::optional<std::int64_t> frames_;
+  std::optional<float> carAt_;
   HeadlessBackend backend_;
   HeadlessWindows windows_;
   VirtualClock clock_;
