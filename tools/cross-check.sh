@@ -101,14 +101,18 @@ same_random_user() {
 step "Random user written alike by each runner" same_random_user
 
 compare() {
-  local failed=0 script frames name
+  local failed=0 script name options
   for script in tests/sim/scenarios/*.script "$work/random-user.script"; do
     name=$(basename "$script" .script)
-    frames=$(sed -n 's/^# frames: //p' "$script" | head -n 1)
+    # The header lines that the scenario tests read too: the frames, and the car's start height.
+    options=(--frames "$(sed -n 's/^# frames: //p' "$script" | head -n 1)")
+    if grep -q '^# car at: ' "$script"; then
+      options+=(--car-at "$(sed -n 's/^# car at: //p' "$script" | head -n 1)")
+    fi
     # The exit status is compared too: it goes after the frames.
-    { "$gcc" run "$script" --frames "$frames" && echo "exit 0" || echo "exit $?"; } >"$work/$name.gcc"
-    { "$clang" run "$script" --frames "$frames" && echo "exit 0" || echo "exit $?"; } >"$work/$name.clang"
-    { "$wine" "$windows" run "$script" --frames "$frames" && echo "exit 0" || echo "exit $?"; } \
+    { "$gcc" run "$script" "${options[@]}" && echo "exit 0" || echo "exit $?"; } >"$work/$name.gcc"
+    { "$clang" run "$script" "${options[@]}" && echo "exit 0" || echo "exit $?"; } >"$work/$name.clang"
+    { "$wine" "$windows" run "$script" "${options[@]}" && echo "exit 0" || echo "exit $?"; } \
       >"$work/$name.windows"
     [ "$(wc -l <"$work/$name.gcc")" -gt 1 ] || { echo "$name: the GCC runner printed no frame"; failed=1; }
     for other in clang windows; do

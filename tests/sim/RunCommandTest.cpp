@@ -68,6 +68,20 @@ TEST(RunCommand, WithoutAScriptRunsTheFramesAsked) {
   EXPECT_TRUE(RunSim({"--frames", "0"}).lines.empty());
 }
 
+// The car placed at storey 137 (height 3450, floor index 137) stands there from frame 2 on; the
+// lobby requested in frame 2's event step starts a down trip in frame 3.
+TEST(RunCommand, CarAtPlacesTheCarForFrameTwoOn) {
+  const ScriptFile script("2 go 1\n");
+  const Result r = RunSim({script.Path(), "--frames", "3", "--car-at", "3450"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_EQ(Fields(r.lines[0])[8], "0");
+  EXPECT_EQ(Fields(r.lines[1]),
+            (std::vector<std::string>{"2", " 0", " 0", " 137", " 3450", " 0", " 0", " 0", "3450",
+                                      "0", "10", "90"}));
+  EXPECT_EQ(Fields(r.lines[2])[2], "-1");
+}
+
 TEST(RunCommand, QuietPrintsOnlyTheLastFrame) {
   const Result r = RunSim({"--frames", "50", "--quiet"});
   ASSERT_EQ(r.lines.size(), 1u);
