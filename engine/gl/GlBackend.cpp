@@ -28,9 +28,6 @@
 #include "engine/visibility/PanelGeometry.h"
 
 namespace {
-// The eye stands a few units from the walls it walks past; a nearer near plane only wastes
-// depth precision over the tower's height.
-constexpr double kNearDistance = 1.0;
 constexpr float kClearColour[3] = {0.55f, 0.70f, 0.85f};
 
 const char* const kVertexShader = R"(#version 330 core
@@ -93,7 +90,7 @@ void SetupPanelAttributes(QOpenGLFunctions_3_3_Core* gl) {
 // Marks the view for drawing again when the window system has lost or resized its picture.
 class GlBackend::ExposeWatcher : public QObject {
  public:
-  explicit ExposeWatcher(UnchangedFrame& unchanged) : unchanged_(unchanged) {}
+  explicit ExposeWatcher(FrameBuilder& frames) : frames_(frames) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::Expose:
@@ -102,7 +99,7 @@ class GlBackend::ExposeWatcher : public QObject {
       case QEvent::Show:
       case QEvent::ScreenChangeInternal:  // another screen, perhaps another scale
       case QEvent::PlatformSurface:       // the native window made anew
-        unchanged_.Invalidate();
+        frames_.Invalidate();
         break;
       default:
         break;
@@ -111,7 +108,7 @@ class GlBackend::ExposeWatcher : public QObject {
   }
 
  private:
-  UnchangedFrame& unchanged_;
+  FrameBuilder& frames_;
 };
 
 GlBackend::GlBackend() = default;
@@ -144,7 +141,7 @@ void GlBackend::InitWindowed(WindowHandle handle) {
   if (!window_->supportsOpenGL())
     throw RuntimeError("cannot start OpenGL: the 3D view's window was not made for OpenGL");
   if (!window_->handle()) window_->create();
-  watcher_ = std::make_unique<ExposeWatcher>(unchanged_);
+  watcher_ = std::make_unique<ExposeWatcher>(frames_);
   window_->installEventFilter(watcher_.get());
   watchedWindow_ = window_;
   if (!offscreen_) {
@@ -203,10 +200,10 @@ void GlBackend::UpdateDrawable() {
                              window_->devicePixelRatio());
   const bool could = canDraw_;
   canDraw_ = limits_.maxWidth > 0 && CanDraw(drawable_, limits_);
-  if (!canDraw_ || !could) unchanged_.Invalidate();
+  if (!canDraw_ || !could) frames_.Invalidate();
   if (!canDraw_) return;
   if (drawable_.width != viewWidth_ || drawable_.height != viewHeight_) {
-    unchanged_.Invalidate();
+    frames_.Invalidate();
     // Mesa's software driver learns of a new window size at a swap or when the context is
     // bound to the window afresh; after a frame drawn since the last swap (a screenshot's),
     // the next frame would land in the old buffer, its lower-left corner on the screen's
@@ -334,70 +331,21 @@ void GlBackend::EnsureTextures(const TextureTable& textures) {
     up.data = image.rgba.data();
     up.width = image.width;
     up.height = image.height;
-    unchanged_.Invalidate();
+    frames_.Invalidate();
   }
 }
 
-void GlBackend::EnsureGeometry(const Scene& scene, const TextureTable& textures) {
-  const auto& groups = scene.Groups();
-  bool same = builtCounts_.size() == groups.size();
-  for (std::size_t g = 0; same && g < groups.size(); ++g)
-    same = builtCounts_[g] == groups[g]->Panels().size();
-  if (same) return;
-
-  // Any change of the panel set rebuilds the whole buffer; it happens when the tower is built,
-  // never while the view runs.
-  const std::int32_t textureCount = std::int32_t(textures.Entries().size());
-  builtCounts_.assign(groups.size(), 0);
-  batches_.clear();
-  layout_.first.assign(groups.size(), {});
-  layout_.texture.assign(groups.size(), {});
-  visGroups_.assign(groups.size(), {});
-  stacks_.clear();
-  std::vector<PanelVertex> vertices;
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const auto& panels = groups[g]->Panels();
-    builtCounts_[g] = panels.size();
-    visGroups_[g].panels = &panels;
-    stacks_.emplace_back(panels);
-    layout_.first[g].resize(panels.size());
-    layout_.texture[g].resize(panels.size());
-    std::vector<std::size_t> order(panels.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return panels[a].textureId < panels[b].textureId;
-    });
-    for (std::size_t k = 0; k < order.size(); ++k) {
-      const PanelRecord& panel = panels[order[k]];
-      if (panel.textureId < 1 || panel.textureId > textureCount)
-        throw RuntimeError("a panel of group \"" + groups[g]->Name() + "\" uses texture id " +
-                           std::to_string(panel.textureId) + ", but " +
-                           std::to_string(textureCount) + " textures are loaded");
-      const GLint first = GLint(vertices.size());
-      if (batches_.empty() || batches_.back().group != int(g) ||
-          batches_.back().textureId != panel.textureId)
-        batches_.push_back({int(g), panel.textureId, first, 0});
-      batches_.back().count += 6;
-      layout_.first[g][order[k]] = first;
-      layout_.texture[g][order[k]] = panel.textureId;
-      for (const PanelVertex& v : PanelTriangles(panel)) vertices.push_back(v);
-    }
-    const Vector3 p = groups[g]->GetPosition();
-    visGroups_[g].position = {p.X, p.Y, p.Z};
-  }
+void GlBackend::UploadGeometry() {
+  const StaticGeometry& geometry = frames_.Geometry();
+  if (geometry.generation == uploadedGeneration_) return;
   gl_->glBindVertexArray(vao_);
   gl_->glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PanelVertex)),
-                    vertices.data(), GL_STATIC_DRAW);
+  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(geometry.vertices.size() * sizeof(PanelVertex)),
+                    geometry.vertices.data(), GL_STATIC_DRAW);
   SetupPanelAttributes(gl_);
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
     throw RuntimeError(GlErrorText(error) + " while uploading the panels");
-  visibility_.Build(visGroups_);
-  unchanged_.Invalidate();
-  std::size_t total = 0;
-  for (const std::size_t n : builtCounts_) total += n;
-  hits_.reserve(total);
-  drawList_.Reset(layout_, total);
+  uploadedGeneration_ = geometry.generation;
 }
 
 void GlBackend::UseProgram(const ViewSetup& view) {
@@ -421,89 +369,70 @@ void GlBackend::SetOffset(const std::array<double, 3>& offset) {
   gl_->glUniform3f(offsetLocation_, float(offset[0]), float(offset[1]), float(offset[2]));
 }
 
-void GlBackend::DrawScene(const ViewSetup& view) {
-  UseProgram(view);
+void GlBackend::Submit(const FrameDraw& frame) {
+  UseProgram(frame.view);
   gl_->glBindVertexArray(vao_);
-
-  if (!culling_) {
-    for (const Batch& batch : batches_) {
-      BindTexture(batch.textureId);
-      SetOffset(visGroups_[std::size_t(batch.group)].position);
-      gl_->glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-      stats_.panelsDrawn += batch.count / 6;
+  for (const PanelBatch& batch : frame.batches) {
+    BindTexture(batch.texture);
+    SetOffset(frame.offsets[std::size_t(batch.group)]);
+    gl_->glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++stats_.drawCalls;
+  }
+  if (!frame.stream.empty()) {
+    if (!streamVao_) {
+      gl_->glGenVertexArrays(1, &streamVao_);
+      gl_->glGenBuffers(1, &streamVbo_);
+    }
+    gl_->glBindVertexArray(streamVao_);
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.stream.size() * sizeof(PanelVertex)),
+                      frame.stream.data(), GL_STREAM_DRAW);
+    SetupPanelAttributes(gl_);
+  }
+  GLuint bound = frame.stream.empty() ? vao_ : streamVao_;
+  auto bind = [&](GLuint vao) {
+    if (bound != vao) gl_->glBindVertexArray(vao);
+    bound = vao;
+  };
+  for (const DrawSet& set : frame.sets) {
+    BindTexture(set.texture);
+    SetOffset(frame.offsets[std::size_t(set.group)]);
+    if (set.rangesEnd > set.rangesBegin) {
+      bind(vao_);
+      gl_->glMultiDrawArrays(GL_TRIANGLES, frame.rangeFirsts.data() + set.rangesBegin,
+                             frame.rangeCounts.data() + set.rangesBegin,
+                             GLsizei(set.rangesEnd - set.rangesBegin));
       ++stats_.drawCalls;
     }
-  } else {
-    visibility_.Update(visGroups_);
-    visibility_.Collect(view, visGroups_, hits_);
-    drawList_.Build(hits_, visibility_.Clips(), visGroups_, stacks_, layout_);
-    const std::vector<PanelVertex>& stream = drawList_.StreamVertices();
-    if (!stream.empty()) {
-      if (!streamVao_) {
-        gl_->glGenVertexArrays(1, &streamVao_);
-        gl_->glGenBuffers(1, &streamVbo_);
-      }
-      gl_->glBindVertexArray(streamVao_);
-      gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-      gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.size() * sizeof(PanelVertex)),
-                        stream.data(), GL_STREAM_DRAW);
-      SetupPanelAttributes(gl_);
+    if (set.streamCount > 0) {
+      bind(streamVao_);
+      gl_->glDrawArrays(GL_TRIANGLES, set.streamFirst, set.streamCount);
+      ++stats_.drawCalls;
     }
-    GLuint bound = stream.empty() ? vao_ : streamVao_;
-    auto bind = [&](GLuint vao) {
-      if (bound != vao) gl_->glBindVertexArray(vao);
-      bound = vao;
-    };
-    for (const DrawSet& set : drawList_.Sets()) {
-      BindTexture(set.texture);
-      SetOffset(visGroups_[std::size_t(set.group)].position);
-      if (set.rangesEnd > set.rangesBegin) {
-        bind(vao_);
-        gl_->glMultiDrawArrays(GL_TRIANGLES, drawList_.RangeFirsts().data() + set.rangesBegin,
-                               drawList_.RangeCounts().data() + set.rangesBegin,
-                               GLsizei(set.rangesEnd - set.rangesBegin));
-        ++stats_.drawCalls;
-      }
-      if (set.streamCount > 0) {
-        bind(streamVao_);
-        gl_->glDrawArrays(GL_TRIANGLES, set.streamFirst, set.streamCount);
-        ++stats_.drawCalls;
-      }
-    }
-    stats_.rangeVertices = drawList_.VertexCount();
-    stats_.panelsDrawn = int(hits_.size());
   }
 }
 
 void GlBackend::Render(const Scene& scene, const Camera& camera, const TextureTable& textures) {
   if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
   EnsureTextures(textures);
-  EnsureGeometry(scene, textures);
+  frames_.EnsureGeometry(scene, std::int32_t(textures.Entries().size()));
+  UploadGeometry();
   stats_ = {};
   if (frame_ == FrameState::Refused) {
     stats_.refused = true;
     return;
   }
-  const auto& groups = scene.Groups();
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const Vector3 p = groups[g]->GetPosition();
-    visGroups_[g].position = {p.X, p.Y, p.Z};
-  }
-  const ViewSetup view =
-      MakeViewSetup(camera.GetPosition(), camera.Forward(), camera.Up(), scene.FieldOfView(),
-                    double(viewWidth_) / double(viewHeight_), kNearDistance, scene.FarDistance(),
-                    viewWidth_, viewHeight_);
-  // Standing still, the frame would be the one already on the screen: leave that there and
-  // spend nothing, as long as the window system has not asked for the view to be drawn again.
-  if (unchanged_.Skips(view, visGroups_)) {
+  const FrameDraw& frame = frames_.Build(scene, camera, viewWidth_, viewHeight_);
+  if (frame.skip) {
     frame_ = FrameState::Skipped;
     stats_.skipped = true;
     return;
   }
   if (frame_ != FrameState::Drawn) ClearBuffers();
-  DrawScene(view);
+  Submit(frame);
+  stats_.panelsDrawn = frame.panels;
+  stats_.rangeVertices = frame.rangeVertices;
   frame_ = FrameState::Drawn;
-  unchanged_.Drawn(view, visGroups_);
   if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
     throw RuntimeError(GlErrorText(error) + " while drawing a " + SizeText(drawable_) + " view");
 }
@@ -516,7 +445,7 @@ void GlBackend::RenderFillQuad(const TextureTable& textures, std::int32_t textur
   if (frame_ == FrameState::Refused) return;
   if (frame_ == FrameState::Cleared) ClearBuffers();
   frame_ = FrameState::Drawn;
-  unchanged_.Invalidate();  // the view no longer shows the scene
+  frames_.Invalidate();  // the view no longer shows the scene
   if (!fillVao_) {
     gl_->glGenVertexArrays(1, &fillVao_);
     gl_->glGenBuffers(1, &fillVbo_);
@@ -548,7 +477,7 @@ void GlBackend::PresentFrame() {
   if (frame_ == FrameState::Cleared) ClearBuffers();  // nothing was drawn: an empty frame
   if (QOpenGLContext::currentContext() != context_.get()) MakeCurrent();
   context_->swapBuffers(window_);
-  unchanged_.Presented(frame_ == FrameState::Drawn);
+  frames_.Presented(frame_ == FrameState::Drawn);
   frame_ = FrameState::None;
 }
 
@@ -598,15 +527,12 @@ void GlBackend::SaveScreenshot(const std::string& path) {
   if (!canDraw_)
     throw ScreenshotError("cannot save a screenshot of a " + SizeText(drawable_) + " view: " +
                           WhyNotDrawn(drawable_, limits_));
-  const bool again = unchanged_.AnyDrawn() && frame_ != FrameState::Drawn;
+  const bool again = frames_.AnyBuilt() && frame_ != FrameState::Drawn;
   if (again) {
-    auto& last = unchanged_.LastPositions();
-    for (std::size_t g = 0; g < visGroups_.size() && g < last.size(); ++g)
-      std::swap(visGroups_[g].position, last[g]);
+    const Stats stats = stats_;  // they tell of the last frame rendered, not of this copy
     ClearBuffers();
-    DrawScene(unchanged_.LastView());
-    for (std::size_t g = 0; g < visGroups_.size() && g < last.size(); ++g)
-      std::swap(visGroups_[g].position, last[g]);
+    Submit(frames_.RebuildLast());
+    stats_ = stats;
   }
   int width = 0, height = 0;
   const std::vector<std::uint8_t> pixels = ReadPixels(width, height);

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/frame/FrameBuilder.h"
+#include "engine/frame/FrameDraw.h"
 #include "engine/gl/DrawableSize.h"
-#include "engine/draw/DrawList.h"
-#include "engine/draw/PanelStacks.h"
-#include "engine/draw/UnchangedFrame.h"
 #include "engine/visibility/ViewMath.h"
-#include "engine/visibility/Visibility.h"
 
 class QOffscreenSurface;
 class QOpenGLContext;
@@ -24,11 +22,10 @@ class MeshGroup;
 
 // The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
 //
-// After the build the panels live in one vertex buffer, uploaded once and ordered by group
-// and texture. Each frame the panels that can show are found on the CPU (see Visibility),
-// the DrawList says what to draw of them, and this uploads and submits it; each group's
-// position is a translation uniform, so the car moves without any upload. With culling off,
-// every set is drawn whole. It owns the context, the shaders, the textures and screenshots.
+// The frame builder lays the panels out as vertex data and works out each frame's draw data;
+// this uploads the vertices once into one buffer and submits each frame as the draw data says.
+// Each group's position is a translation uniform, so the car moves without any upload. It owns
+// the context, the shaders, the textures and screenshots.
 class GlBackend : public Backend {
  public:
   GlBackend();
@@ -47,14 +44,11 @@ class GlBackend : public Backend {
   KeyboardState& Keyboard() override { return keyboard_; }
 
   // Off: draw every panel, for comparison with the culled picture.
-  void SetCulling(bool on) {
-    culling_ = on;
-    unchanged_.Invalidate();
-  }
-  bool Culling() const { return culling_; }
+  void SetCulling(bool on) { frames_.SetCulling(on); }
+  bool Culling() const { return frames_.Culling(); }
   // On (the default): a frame that would show what the screen already shows is neither
   // drawn nor presented. Off: every frame is drawn, as when timing them.
-  void SetSkipUnchanged(bool on) { unchanged_.SetEnabled(on); }
+  void SetSkipUnchanged(bool on) { frames_.SetSkipUnchanged(on); }
 
   // The largest drawable the driver can draw; known once InitWindowed has run.
   DrawableLimits Limits() const { return limits_; }
@@ -78,24 +72,20 @@ class GlBackend : public Backend {
   };
   const Stats& LastFrameStats() const { return stats_; }
   // The view and projection of the last frame drawn.
-  const ViewSetup& LastView() const { return unchanged_.LastView(); }
+  const ViewSetup& LastView() const { return frames_.LastView(); }
+  // The draw data of the last frame rendered: what was found to show, and what was drawn.
+  const FrameDraw& LastFrame() const { return frames_.LastFrame(); }
 
  private:
-  struct Batch {
-    int group;
-    std::int32_t textureId;
-    GLint first;
-    GLsizei count;
-  };
-
-  void DrawScene(const ViewSetup& view);
+  void Submit(const FrameDraw& frame);
   void ClearBuffers();
   void MakeCurrent();
   // The view's drawable as it stands, and whether it can be drawn.
   void UpdateDrawable();
   void CheckFramebuffer();
   void LoadShaders();
-  void EnsureGeometry(const Scene& scene, const TextureTable& textures);
+  // Uploads the builder's geometry when it is not the one in the buffer.
+  void UploadGeometry();
   void EnsureTextures(const TextureTable& textures);
   void UseProgram(const ViewSetup& view);
   void BindTexture(std::int32_t textureId);
@@ -126,20 +116,12 @@ class GlBackend : public Backend {
   };
   std::vector<UploadedTexture> textures_;  // by texture id - 1
 
-  std::vector<std::size_t> builtCounts_;  // panels per group when the buffer was made
-  std::vector<Batch> batches_;
-  PanelLayout layout_;
-  std::vector<PanelStacks> stacks_;  // per group
-  std::vector<Visibility::Group> visGroups_;
-  Visibility visibility_;
-  std::vector<Visibility::Hit> hits_;
-  DrawList drawList_;
-  bool culling_ = true;
+  FrameBuilder frames_;
+  std::uint32_t uploadedGeneration_ = 0;  // of the geometry in the panel buffer
   class ExposeWatcher;
   std::unique_ptr<ExposeWatcher> watcher_;
   QPointer<QWindow> watchedWindow_;  // the window may go first
   enum class FrameState { None, Cleared, Skipped, Drawn, Refused };
   FrameState frame_ = FrameState::None;
-  UnchangedFrame unchanged_;
   Stats stats_;
 };
