@@ -1,11 +1,5 @@
 #pragma once
-#include <QPointer>
-#include <QWindow>
-#include <QtGui/qopengl.h>
-
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,19 +7,18 @@
 #include "engine/frame/FrameBuilder.h"
 #include "engine/frame/FrameDraw.h"
 #include "engine/gl/DrawableSize.h"
+#include "engine/gl/GlContext.h"
+#include "engine/gl/GlSubmitter.h"
+#include "engine/gl/GlTextures.h"
 #include "engine/visibility/ViewMath.h"
-
-class QOffscreenSurface;
-class QOpenGLContext;
-class QOpenGLFunctions_3_3_Core;
-class MeshGroup;
 
 // The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
 //
 // The frame builder lays the panels out as vertex data and works out each frame's draw data;
 // this uploads the vertices once into one buffer and submits each frame as the draw data says.
-// Each group's position is a translation uniform, so the car moves without any upload. It owns
-// the context, the shaders, the textures and screenshots.
+// Each group's position is a translation uniform, so the car moves without any upload. Its
+// parts: the context and its surfaces (GlContext), the textures (GlTextures), the submission
+// (GlSubmitter) and the read-back (GlReadback).
 class GlBackend : public Backend {
  public:
   GlBackend();
@@ -51,7 +44,7 @@ class GlBackend : public Backend {
   void SetSkipUnchanged(bool on) { frames_.SetSkipUnchanged(on); }
 
   // The largest drawable the driver can draw; known once InitWindowed has run.
-  DrawableLimits Limits() const { return limits_; }
+  DrawableLimits Limits() const { return context_.Limits(); }
 
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);
@@ -59,9 +52,10 @@ class GlBackend : public Backend {
   // nothing drawn), rows from top to bottom.
   std::vector<float> ReadDepth(int& width, int& height);
 
-  // A frame's worth of the simplest work: one textured quad over the whole view, with the
-  // panels' shader, filtering and depth test. The yardstick for what a frame should cost.
-  void RenderFillQuad(const TextureTable& textures, std::int32_t textureId, float repeats);
+  // Draws a frame built elsewhere, not the scene's (a yardstick, a test picture), into the
+  // frame cleared last, with the textures of `textures`; the view then no longer shows the
+  // scene. Each texture id it uses must be one of the table's.
+  void DrawFrame(const FrameDraw& frame, const TextureTable& textures);
 
   struct Stats {
     int panelsDrawn = 0;
@@ -77,50 +71,16 @@ class GlBackend : public Backend {
   const FrameDraw& LastFrame() const { return frames_.LastFrame(); }
 
  private:
-  void Submit(const FrameDraw& frame);
-  void ClearBuffers();
-  void MakeCurrent();
-  // The view's drawable as it stands, and whether it can be drawn.
-  void UpdateDrawable();
-  void CheckFramebuffer();
-  void LoadShaders();
-  // Uploads the builder's geometry when it is not the one in the buffer.
-  void UploadGeometry();
+  void Clear();
   void EnsureTextures(const TextureTable& textures);
-  void UseProgram(const ViewSetup& view);
-  void BindTexture(std::int32_t textureId);
-  void SetOffset(const std::array<double, 3>& offset);
+  // The view's size in pixels as the context last found it.
+  DrawableSize ViewSize() const { return {context_.Width(), context_.Height()}; }
+
   KeyboardState keyboard_;
-  QWindow* window_ = nullptr;
-  std::unique_ptr<QOpenGLContext> context_;
-  QOpenGLFunctions_3_3_Core* gl_ = nullptr;
-  using TexStorage2D = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
-  TexStorage2D texStorage2D_ = nullptr;  // glTexStorage2D, where the driver has it
-  int viewWidth_ = 1, viewHeight_ = 1;
-  // Where the context is current while the view cannot be drawn: making it current on a
-  // drawable beyond the driver's limits, or with no pixels, already has the driver allocate it.
-  std::unique_ptr<QOffscreenSurface> offscreen_;
-  DrawableLimits limits_;
-  DrawableSize drawable_;
-  bool canDraw_ = false;
-
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, fillVao_ = 0, fillVbo_ = 0;
-  GLuint streamVao_ = 0, streamVbo_ = 0;  // the frame's joined stacks and cut panels
-  float fillRepeats_ = -1;
-  GLint viewProjLocation_ = -1, offsetLocation_ = -1, samplerLocation_ = -1;
-
-  struct UploadedTexture {
-    GLuint name = 0;
-    const std::uint8_t* data = nullptr;
-    int width = 0, height = 0;
-  };
-  std::vector<UploadedTexture> textures_;  // by texture id - 1
-
   FrameBuilder frames_;
-  std::uint32_t uploadedGeneration_ = 0;  // of the geometry in the panel buffer
-  class ExposeWatcher;
-  std::unique_ptr<ExposeWatcher> watcher_;
-  QPointer<QWindow> watchedWindow_;  // the window may go first
+  GlContext context_;
+  GlTextures textures_;
+  GlSubmitter submitter_;
   enum class FrameState { None, Cleared, Skipped, Drawn, Refused };
   FrameState frame_ = FrameState::None;
   Stats stats_;
