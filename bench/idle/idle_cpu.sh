@@ -9,7 +9,7 @@
 set -euo pipefail
 if [ -z "${ASCENTOR_IDLE_INNER:-}" ]; then
   export ASCENTOR_IDLE_INNER=1
-  exec bash "$(dirname "$0")/../../tests/with_display.sh" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../tests/with_display.sh" --needs xdotool bash "$0" "$@"
 fi
 program=$1 close_request=$2 seconds=${3:-10}
 work=$(mktemp -d)

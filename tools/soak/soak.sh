@@ -10,6 +10,8 @@ if [ -z "${ASCENTOR_SOAK:-}" ]; then
   echo "SKIP: opt-in soak: run it with ASCENTOR_SOAK=1 ctest --preset release -L soak (about $((seconds + 20)) s)"
   exit 77
 fi
+source "$(dirname "$0")/../../tests/support/tools.sh"
+require_tools xdotool
 allowed_growth_kb=${ASCENTOR_SOAK_GROWTH_KB:-8192}
 
 scenario=soak
