@@ -22,11 +22,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-step() {
-  local name=$1
+step() {  # step <name> <command>...: runs it and prints its time; a failure ends the check
+  local name=$1 start=$SECONDS status=0
   shift
-  local start=$SECONDS
-  "$@"
+  "$@" || status=$?
+  if [ $status -ne 0 ]; then
+    echo "== $name: FAILED (status $status) after $((SECONDS - start)) s"
+    exit $status
+  fi
   echo "== $name: $((SECONDS - start)) s"
 }
 

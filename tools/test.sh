@@ -9,15 +9,20 @@ cd "$(dirname "$0")/.."
 preset=${1:-release}
 jobs=${ASCENTOR_JOBS:-$(nproc)}
 
-step() {
-  local name=$1 start=$SECONDS
+step() {  # step <name> <command>...: runs it, prints its time, and gives its status
+  local name=$1 start=$SECONDS status=0
   shift
-  "$@"
-  echo "== $preset: $name: $((SECONDS - start)) s"
+  "$@" || status=$?
+  if [ $status -eq 0 ]; then
+    echo "== $preset: $name: $((SECONDS - start)) s"
+  else
+    echo "== $preset: $name: FAILED (status $status) after $((SECONDS - start)) s"
+  fi
+  return $status
 }
 
 [ -n "${ASCENTOR_SKIP_DEPS:-}" ] || step "packages" bash tools/install-deps.sh
-step "configure" cmake --preset "$preset" >/dev/null
+step "configure" bash -c 'cmake --preset "$0" >/dev/null' "$preset"
 step "build" cmake --build --preset "$preset" -j "$jobs"
 [ -z "${ASCENTOR_BUILT_MARK:-}" ] || touch "$ASCENTOR_BUILT_MARK"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"

@@ -18,7 +18,7 @@ wait_until() {
 # lines_in <file>: how many whole lines the file holds now (0 when it does not exist).
 lines_in() {
   local n
-  n=$(wc -l <"$1" 2>/dev/null) || n=0
+  n=$({ wc -l <"$1"; } 2>/dev/null) || n=0
   echo "${n:-0}"
 }
 
