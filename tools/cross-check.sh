@@ -48,7 +48,8 @@ step "Wine services" bash -c '"$0" wineboot </dev/null >/dev/null 2>&1' "$wine"
 # The two builds side by side, each with its own log, printed when it fails.
 build() {  # build <preset>
   local start=$SECONDS
-  if cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$(nproc)"; then
+  if cmake --preset "$1" >/dev/null &&
+     nice -n "${ASCENTOR_BUILD_NICE:-0}" cmake --build --preset "$1" -j "$(nproc)"; then
     echo "== $1 build: $((SECONDS - start)) s"
   else
     echo "== $1 build: FAILED after $((SECONDS - start)) s"

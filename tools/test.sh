@@ -23,7 +23,9 @@ step() {  # step <name> <command>...: runs it, prints its time, and gives its st
 
 [ -n "${ASCENTOR_SKIP_DEPS:-}" ] || step "packages" bash tools/install-deps.sh
 step "configure" bash -c 'cmake --preset "$0" >/dev/null' "$preset"
-step "build" cmake --build --preset "$preset" -j "$jobs"
+# CI builds at the lowest priority (ASCENTOR_BUILD_NICE=19), so that the window tests of a
+# lane that has built already are not starved by the builds of the others.
+step "build" nice -n "${ASCENTOR_BUILD_NICE:-0}" cmake --build --preset "$preset" -j "$jobs"
 [ -z "${ASCENTOR_BUILT_MARK:-}" ] || touch "$ASCENTOR_BUILT_MARK"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
