@@ -105,7 +105,7 @@ TEST(ChartData, ANewRequestDuringARunStartsItsOwnTripOnceTheCarStops) {
 }
 
 TEST(ChartData, DirectionKeysWithoutARequestMakeNoTrip) {
-  const ChartData data = Collect("1 keys 1\n200 keys 2\n400 close-view\n");
+  const ChartData data = Collect("1 keys Digit1\n200 keys Digit2\n400 close-view\n");
   EXPECT_TRUE(data.trips.empty());
   EXPECT_EQ(data.frames.at(100).phase, ChartPhase::Run);
   EXPECT_EQ(data.frames.at(230).phase, ChartPhase::Braking);

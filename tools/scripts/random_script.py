@@ -13,7 +13,7 @@ import argparse
 import sys
 
 CAMERA_KEYS = [200, 208, 205, 203, 201, 209, 199, 207]  # arrows, Page Up/Down, Home, End
-DIRECTION_KEYS = ["1", "2"]                             # digits 1 and 2 of the main row, by name
+DIRECTION_KEYS = ["Digit1", "Digit2"]                   # digits 1 and 2 of the main row, by name
 MASK = (1 << 64) - 1
 
 
