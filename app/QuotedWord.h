@@ -12,3 +12,6 @@ std::string QuotedWord(std::string_view word, std::size_t keep = 40);
 
 // The same without the quotes and the cut: every byte of `text` shown safely.
 std::string EscapedText(std::string_view text);
+
+// How much of a file name a message quotes: paths are longer than words.
+inline constexpr std::size_t kQuotedPathBytes = 240;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,9 @@ struct Outcome {
 
 // Runs ascentor-sim with `args`; `input` and `output` are the descriptors for its standard
 // input and output (-1: closed), `feed` runs beside it.
+// `addressSpace`, when not 0, limits the runner's memory (RLIMIT_AS, in bytes).
 Outcome RunSim(const std::vector<std::string>& args, int input, int output,
-               const std::function<void()>& feed = {}) {
+               const std::function<void()>& feed = {}, rlim_t addressSpace = 0) {
   int errPipe[2];
   // Close-on-exec: the runner must hold no end but its own, or no end of input ever comes.
   EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
@@ -34,6 +36,10 @@ Outcome RunSim(const std::vector<std::string>& args, int input, int output,
     if (input >= 0) dup2(input, 0); else close(0);
     if (output >= 0) dup2(output, 1); else close(1);
     dup2(errPipe[1], 2);
+    if (addressSpace != 0) {
+      const rlimit limit{addressSpace, addressSpace};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     std::vector<char*> argv;
     std::string program = ASCENTOR_SIM;
     argv.push_back(program.data());
@@ -98,6 +104,7 @@ struct IoCase {
   const char* output;  // a path
   int status;
   const char* message;
+  rlim_t addressSpace = 0;  // a memory limit for the runner, when not 0
 };
 
 class RunnerIo : public testing::TestWithParam<IoCase> {};
@@ -116,7 +123,7 @@ TEST_P(RunnerIo, FailsWithItsStatusAndAMessage) {
     outcome = RunSim(args, -1, output);
   } else {
     const int input = Open(c.input, O_RDONLY);
-    outcome = RunSim(args, input, output);
+    outcome = RunSim(args, input, output, {}, c.addressSpace);
     close(input);
   }
   close(output);
@@ -135,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot read the script from standard input: Bad file descriptor"},
         IoCase{"InputResetPartWay", {"run", "-", "--frames", "5"}, "reset", "/dev/null", 2,
                "cannot read the script from standard input: Connection reset by peer"},
+        // Endless input with no line end: refused at the line limit, in little memory.
+        IoCase{"ScriptIsEndlessZeroes", {"run", "/dev/zero", "--frames", "3"}, "/dev/null", "/dev/null", 2,
+               "\"/dev/zero\": line 1: the line is longer than 65536 bytes", rlim_t(1) << 30},
+        IoCase{"InputIsEndlessZeroes", {"run", "-", "--frames", "3"}, "/dev/zero", "/dev/null", 2,
+               "standard input: line 1: the line is longer than 65536 bytes", rlim_t(1) << 30},
         IoCase{"RunOntoAFullDisk", {"run", "--frames", "100000"}, "/dev/null", "/dev/full", 1,
                "cannot write the output: No space left on device"},
         IoCase{"QuietRunOntoAFullDisk", {"run", "--frames", "3", "--quiet"}, "/dev/null", "/dev/full", 1,
@@ -143,5 +155,80 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot write the output: No space left on device"},
         IoCase{"HelpOntoAFullDisk", {"--help"}, "/dev/null", "/dev/full", 1, "cannot write the output"}),
     [](const testing::TestParamInfo<IoCase>& info) { return std::string(info.param.name); });
+
+// Bytes from outside (a script, a file name, an argument) in the runner's messages: shown as
+// escapes, never written raw, so that a NUL cuts no message and no control byte reaches the
+// terminal; a long run of them is cut.
+struct BadBytesCase {
+  const char* name;
+  std::string script;                 // standard input
+  std::vector<std::string> args;
+  std::string shown;                  // what the message must hold
+};
+
+class BadBytes : public testing::TestWithParam<BadBytesCase> {};
+
+// Plain text: printable ASCII, newlines, and well-formed UTF-8 of U+00A0 and above.
+bool SafeText(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' || (c >= 0x20 && c < 0x7F)) continue;
+    if (c == 0xC3 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA9) {
+      ++i;  // the one non-ASCII character the cases keep: é
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+TEST_P(BadBytes, AreShownAsEscapes) {
+  const BadBytesCase& c = GetParam();
+  const std::string path = testing::TempDir() + "ascentor_bad_bytes.txt";
+  {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, c.script.data(), c.script.size()), static_cast<ssize_t>(c.script.size()));
+    close(fd);
+  }
+  const int input = Open(path.c_str(), O_RDONLY);
+  const int output = Open("/dev/null", O_WRONLY);
+  const Outcome outcome = RunSim(c.args, input, output);
+  close(input);
+  close(output);
+  unlink(path.c_str());
+  EXPECT_EQ(outcome.status, 2) << outcome.err;
+  EXPECT_NE(outcome.err.find(c.shown), std::string::npos) << outcome.err;
+  EXPECT_TRUE(SafeText(outcome.err)) << outcome.err;
+  EXPECT_LT(outcome.err.size(), 600u) << outcome.err;
+}
+
+const std::vector<std::string> kRunInput = {"run", "-", "--frames", "3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadBytes,
+    testing::Values(
+        BadBytesCase{"Nul", std::string("1 keys \0Up\n", 11), kRunInput, R"(bad key "\x00Up")"},
+        BadBytesCase{"EscapeSequence", "1 keys \x1b[31m\n", kRunInput, R"("\x1b[31m")"},
+        BadBytesCase{"Delete", "1 go \x7f\n", kRunInput, R"("\x7f")"},
+        BadBytesCase{"NotUtf8", "1 go \xff\xfe\n", kRunInput, R"("\xff\xfe")"},
+        BadBytesCase{"C1Control", "1 go \xc2\x9b" "2J\n", kRunInput, R"("\xc2\x9b2J")"},
+        BadBytesCase{"Surrogate", "1 go \xed\xa0\x80\n", kRunInput, R"("\xed\xa0\x80")"},
+        BadBytesCase{"Overlong", "1 go \xc0\xaf\n", kRunInput, R"("\xc0\xaf")"},
+        BadBytesCase{"Utf8IsKept", "1 go \xc3\xa9\n", kRunInput, "bad slider position \"\xc3\xa9\""},
+        BadBytesCase{"QuoteAndBackslash", "1 go a\"b\\c\n", kRunInput, R"("a\"b\\c")"},
+        BadBytesCase{"ControlInAWord", "1 go 2\x01" "3\n", kRunInput, R"("2\x013")"},
+        BadBytesCase{"ManyNulsAreCut", "1 go " + std::string(1000, '\0') + "\n", kRunInput,
+                     [] {
+                       std::string shown = "\"";
+                       for (int i = 0; i < 40; ++i) shown += R"(\x00)";
+                       return shown + "...\" (1000 bytes)";
+                     }()},
+        BadBytesCase{"ScriptName", "", {"run", "no\x1b[2Jsuch"}, R"(script "no\x1b[2Jsuch")"},
+        BadBytesCase{"UnknownCommand", "", {"r\x08un"}, R"(unknown command "r\x08un")"},
+        BadBytesCase{"UnknownOption", "", {"run", "--\x07"}, R"(unknown option "--\x07")"},
+        BadBytesCase{"ZeroesWithoutEnd", std::string(200000, '\0'), kRunInput,
+                     "line 1: the line is longer than 65536 bytes"}),
+    [](const testing::TestParamInfo<BadBytesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
