@@ -21,8 +21,10 @@ std::size_t Utf8Length(std::string_view text) {
   if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
   for (std::size_t i = 2; i < length; ++i)
     if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  // U+0080 to U+009F are the C1 controls, which some terminals obey.
+  // U+0080 to U+009F are the C1 controls, which some terminals obey; U+FFFE and U+FFFF are no
+  // characters (and no XML text).
   if (lead == 0xC2 && byte(1) <= 0x9F) return 0;
+  if (lead == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
   return length;
 }
 

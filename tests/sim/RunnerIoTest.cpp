@@ -1,16 +1,23 @@
 // The real ascentor-sim process given inputs and outputs that fail: each failure is reported
-// with a message and its status, never as a success. No root needed: a folder, a closed
-// input, a connection reset part-way through the script, and /dev/full.
+// with a message and its status, never as a success: a folder, a closed input, a connection
+// reset part-way through the script, endless input, /dev/full, a file-size limit, and (as
+// root only) a tiny tmpfs.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <thread>
@@ -25,9 +32,9 @@ struct Outcome {
 
 // Runs ascentor-sim with `args`; `input` and `output` are the descriptors for its standard
 // input and output (-1: closed), `feed` runs beside it.
-// `addressSpace`, when not 0, limits the runner's memory (RLIMIT_AS, in bytes).
+// `inChild` runs in the child just before the runner starts (limits, mounts, other outputs).
 Outcome RunSim(const std::vector<std::string>& args, int input, int output,
-               const std::function<void()>& feed = {}, rlim_t addressSpace = 0) {
+               const std::function<void()>& feed = {}, const std::function<void()>& inChild = {}) {
   int errPipe[2];
   // Close-on-exec: the runner must hold no end but its own, or no end of input ever comes.
   EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
@@ -36,10 +43,7 @@ Outcome RunSim(const std::vector<std::string>& args, int input, int output,
     if (input >= 0) dup2(input, 0); else close(0);
     if (output >= 0) dup2(output, 1); else close(1);
     dup2(errPipe[1], 2);
-    if (addressSpace != 0) {
-      const rlimit limit{addressSpace, addressSpace};
-      setrlimit(RLIMIT_AS, &limit);
-    }
+    if (inChild) inChild();
     std::vector<char*> argv;
     std::string program = ASCENTOR_SIM;
     argv.push_back(program.data());
@@ -123,7 +127,11 @@ TEST_P(RunnerIo, FailsWithItsStatusAndAMessage) {
     outcome = RunSim(args, -1, output);
   } else {
     const int input = Open(c.input, O_RDONLY);
-    outcome = RunSim(args, input, output, {}, c.addressSpace);
+    outcome = RunSim(args, input, output, {}, [&] {
+      if (c.addressSpace == 0) return;
+      const rlimit limit{c.addressSpace, c.addressSpace};
+      setrlimit(RLIMIT_AS, &limit);
+    });
     close(input);
   }
   close(output);
@@ -147,14 +155,194 @@ INSTANTIATE_TEST_SUITE_P(
                "\"/dev/zero\": line 1: the line is longer than 65536 bytes", rlim_t(1) << 30},
         IoCase{"InputIsEndlessZeroes", {"run", "-", "--frames", "3"}, "/dev/zero", "/dev/null", 2,
                "standard input: line 1: the line is longer than 65536 bytes", rlim_t(1) << 30},
-        IoCase{"RunOntoAFullDisk", {"run", "--frames", "100000"}, "/dev/null", "/dev/full", 1,
-               "cannot write the output: No space left on device"},
         IoCase{"QuietRunOntoAFullDisk", {"run", "--frames", "3", "--quiet"}, "/dev/null", "/dev/full", 1,
-               "cannot write the output: No space left on device"},
-        IoCase{"PanelsOntoAFullDisk", {"panels"}, "/dev/null", "/dev/full", 1,
-               "cannot write the output: No space left on device"},
-        IoCase{"HelpOntoAFullDisk", {"--help"}, "/dev/null", "/dev/full", 1, "cannot write the output"}),
+               "cannot write the output to standard output: No space left on device"},
+        IoCase{"HelpOntoAFullDisk", {"--help"}, "/dev/null", "/dev/full", 1,
+               "cannot write the output to standard output: No space left on device"},
+        IoCase{"CommandHelpOntoAFullDisk", {"run", "--help"}, "/dev/null", "/dev/full", 1,
+               "cannot write the output to standard output: No space left on device"}),
     [](const testing::TestParamInfo<IoCase>& info) { return std::string(info.param.name); });
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  close(fd);
+  return bytes;
+}
+
+// Where a write fails: /dev/full as standard output; a file-size limit (RLIMIT_FSIZE, with
+// SIGXFSZ ignored so that the write reports EFBIG); a tmpfs of 16 KiB mounted over the folder
+// in a mount namespace of the runner's own (root only; skipped otherwise).
+enum class Sink { DevFull, SizeLimit, SmallTmpfs };
+
+struct WriteCase {
+  const char* name;
+  Sink sink;
+  std::vector<std::string> args;  // "OUT.svg", "OUT.png": the chart's file in the case's folder
+  bool toStandardOutput;          // run and panels; a chart writes OUT
+  const char* why;                // the OS error the message gives
+};
+
+class WriteFailure : public testing::TestWithParam<WriteCase> {};
+
+// Every write that fails ends the run with status 1 and a message naming the file and the
+// reason; a chart that fails leaves nothing in its folder, no temporary file either.
+TEST_P(WriteFailure, IsStatusOneWithTheFileAndTheReason) {
+  const WriteCase& c = GetParam();
+  if (c.sink == Sink::SmallTmpfs && geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const std::string folder = testing::TempDir() + "ascentor_write_" + c.name;
+  mkdir(folder.c_str(), 0755);
+  for (const std::string& name : FolderEntries(folder)) unlink((folder + "/" + name).c_str());
+  std::string chart;
+  std::vector<std::string> args = c.args;
+  for (std::string& a : args)
+    if (a.rfind("OUT", 0) == 0) a = chart = folder + "/chart" + a.substr(3);
+  // After the runner ends, the tmpfs case lists its folder from inside the namespace, where
+  // the tmpfs is, onto standard error after this line.
+  const std::string listing = "--- folder:";
+  const int devNull = Open("/dev/null", O_WRONLY);
+  const int full = Open("/dev/full", O_WRONLY);
+  const Outcome outcome = RunSim(args, devNull, c.sink == Sink::DevFull ? full : devNull, {}, [&] {
+    if (c.sink == Sink::SizeLimit) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (c.sink == Sink::SmallTmpfs) {
+      if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
+        _exit(120);
+    }
+    if (c.toStandardOutput && c.sink != Sink::DevFull) {
+      const int out = open((folder + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      close(out);
+    }
+    if (c.sink == Sink::SmallTmpfs) {
+      const pid_t runner = fork();
+      if (runner != 0) {
+        int status = 0;
+        waitpid(runner, &status, 0);
+        std::string names = "\n" + listing;
+        for (const std::string& name : FolderEntries(folder)) names += " " + name;
+        names += "\n";
+        if (write(2, names.data(), names.size()) < 0) _exit(121);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+      }
+    }
+  });
+  close(devNull);
+  close(full);
+  ASSERT_NE(outcome.status, 120) << "could not mount the tmpfs";
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  const std::string target = c.toStandardOutput ? "standard output" : "\"" + chart + "\"";
+  EXPECT_NE(outcome.err.find("cannot write " + std::string(c.toStandardOutput ? "the output to " : "") +
+                             target + ": " + c.why),
+            std::string::npos) << outcome.err;
+  if (!c.toStandardOutput) {
+    if (c.sink == Sink::SmallTmpfs) {
+      const std::string after = outcome.err.substr(outcome.err.find(listing) + listing.size());
+      EXPECT_EQ(after, "\n") << "left behind:" << after;
+    } else {
+      EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{}) << "left behind in " << folder;
+    }
+  }
+  for (const std::string& name : FolderEntries(folder)) unlink((folder + "/" + name).c_str());
+  rmdir(folder.c_str());
+}
+
+const std::vector<std::string> kLongRun = {"run", "--frames", "2147483647"};
+const std::vector<std::string> kPanels = {"panels"};
+const std::vector<std::string> kSvg = {"chart", "--frames", "600", "-o", "OUT.svg"};
+const std::vector<std::string> kPng = {"chart", "--frames", "600", "-o", "OUT.png"};
+
+// The run of 2147483647 frames ends only because its first failed write ends it.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFailure,
+    testing::Values(
+        WriteCase{"RunDevFull", Sink::DevFull, kLongRun, true, "No space left on device"},
+        WriteCase{"PanelsDevFull", Sink::DevFull, kPanels, true, "No space left on device"},
+        WriteCase{"RunSizeLimit", Sink::SizeLimit, kLongRun, true, "File too large"},
+        WriteCase{"PanelsSizeLimit", Sink::SizeLimit, kPanels, true, "File too large"},
+        WriteCase{"SvgSizeLimit", Sink::SizeLimit, kSvg, false, "File too large"},
+        WriteCase{"PngSizeLimit", Sink::SizeLimit, kPng, false, "File too large"},
+        WriteCase{"RunTmpfs", Sink::SmallTmpfs, kLongRun, true, "No space left on device"},
+        WriteCase{"PanelsTmpfs", Sink::SmallTmpfs, kPanels, true, "No space left on device"},
+        WriteCase{"SvgTmpfs", Sink::SmallTmpfs, kSvg, false, "No space left on device"},
+        WriteCase{"PngTmpfs", Sink::SmallTmpfs, kPng, false, "No space left on device"}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+struct ChartPlace {
+  const char* name;
+  const char* target;  // in a fresh folder: "missing/chart.svg", a folder's name, ...
+  bool targetIsAFolder;
+  const char* why;
+};
+
+class ChartTarget : public testing::TestWithParam<ChartPlace> {};
+
+// A chart that cannot be put in place fails and leaves what stood there as it was.
+TEST_P(ChartTarget, ThatCannotBeWrittenIsStatusOneAndLeftAsItWas) {
+  const ChartPlace& c = GetParam();
+  const std::string folder = testing::TempDir() + "ascentor_chart_target_" + c.name;
+  mkdir(folder.c_str(), 0755);
+  const std::string target = folder + "/" + c.target;
+  if (c.targetIsAFolder) mkdir(target.c_str(), 0755);
+  const int devNull = Open("/dev/null", O_WRONLY);
+  const Outcome outcome = RunSim({"chart", "--frames", "30", "-o", target}, devNull, devNull);
+  close(devNull);
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_NE(outcome.err.find("cannot write \"" + target + "\": " + c.why), std::string::npos)
+      << outcome.err;
+  const std::vector<std::string> expected =
+      c.targetIsAFolder ? std::vector<std::string>{c.target} : std::vector<std::string>{};
+  EXPECT_EQ(FolderEntries(folder), expected);
+  if (c.targetIsAFolder) rmdir(target.c_str());
+  rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartTarget,
+    testing::Values(ChartPlace{"MissingFolder", "missing/chart.svg", false, "No such file or directory"},
+                    ChartPlace{"SvgOntoAFolder", "chart.svg", true, "Is a directory"},
+                    ChartPlace{"PngOntoAFolder", "chart.png", true, "Is a directory"}),
+    [](const testing::TestParamInfo<ChartPlace>& info) { return std::string(info.param.name); });
+
+// An earlier chart stays whole when the new one cannot be written.
+TEST(ChartTarget, AnEarlierChartStaysWhenTheNewOneFails) {
+  const std::string folder = testing::TempDir() + "ascentor_chart_earlier";
+  mkdir(folder.c_str(), 0755);
+  const std::string target = folder + "/chart.svg";
+  const int devNull = Open("/dev/null", O_WRONLY);
+  ASSERT_EQ(RunSim({"chart", "--frames", "30", "-o", target}, devNull, devNull).status, 0);
+  const std::string earlier = ReadWhole(target);
+  ASSERT_GT(earlier.size(), 4096u);
+  const Outcome outcome = RunSim({"chart", "--frames", "60", "-o", target}, devNull, devNull, {}, [] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  close(devNull);
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_EQ(ReadWhole(target), earlier);
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"chart.svg"});
+  unlink(target.c_str());
+  rmdir(folder.c_str());
+}
 
 // Bytes from outside (a script, a file name, an argument) in the runner's messages: shown as
 // escapes, never written raw, so that a NUL cuts no message and no control byte reaches the

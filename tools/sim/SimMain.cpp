@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <ostream>
 
@@ -10,10 +12,12 @@ namespace {
 bool AsksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
 
 int Print(std::ostream& out, std::ostream& err, const std::string& text) {
+  errno = 0;
   out << text;
   out.flush();
   if (out) return 0;
-  err << "ascentor-sim: cannot write the output\n";
+  err << "ascentor-sim: cannot write the output to standard output: "
+      << (errno != 0 ? std::strerror(errno) : "the write failed") << "\n";
   return 1;
 }
 }  // namespace
