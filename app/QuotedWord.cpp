@@ -34,9 +34,9 @@ void AppendEscape(std::string& out, unsigned char c) {
   out += escape;
 }
 
-// Appends `text` escaped; returns how many bytes of it were taken, at most `keep` (a character
-// is taken whole or not at all).
-std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t keep) {
+// Appends `text` escaped, and within quotes a double quote as well; returns how many bytes of
+// it were taken, at most `keep` (a character is taken whole or not at all).
+std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t keep, bool quoted) {
   std::size_t i = 0;
   while (i < text.size()) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -44,7 +44,7 @@ std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t k
     if (c >= 0x80) length = Utf8Length(text.substr(i));
     if (length == 0) length = 1;
     if (i + length > keep) break;
-    if (c == '\\' || c == '"') {
+    if (c == '\\' || (quoted && c == '"')) {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c >= 0x20 && c < 0x7F) {
@@ -62,13 +62,13 @@ std::size_t AppendEscaped(std::string& out, std::string_view text, std::size_t k
 
 std::string QuotedWord(std::string_view word, std::size_t keep) {
   std::string out = "\"";
-  const std::size_t taken = AppendEscaped(out, word, keep);
+  const std::size_t taken = AppendEscaped(out, word, keep, true);
   if (taken == word.size()) return out + "\"";
   return out + "...\" (" + std::to_string(word.size()) + " bytes)";
 }
 
 std::string EscapedText(std::string_view text) {
   std::string out;
-  AppendEscaped(out, text, text.size());
+  AppendEscaped(out, text, text.size(), false);
   return out;
 }

@@ -10,7 +10,8 @@
 // its length, so that a message stays one readable line whatever the input held.
 std::string QuotedWord(std::string_view word, std::size_t keep = 40);
 
-// The same without the quotes and the cut: every byte of `text` shown safely.
+// The same without the quotes and the cut (a double quote stays as it is): every byte of
+// `text` shown safely.
 std::string EscapedText(std::string_view text);
 
 // How much of a file name a message quotes: paths are longer than words.

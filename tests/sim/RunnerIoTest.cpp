@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -343,6 +345,69 @@ TEST(ChartTarget, AnEarlierChartStaysWhenTheNewOneFails) {
   unlink(target.c_str());
   rmdir(folder.c_str());
 }
+
+// The SVG read by another program's XML parser (Python's expat): its title, as UTF-8.
+std::optional<std::string> SvgTitle(const std::string& path) {
+  const std::string command =
+      "python3 -c 'import sys, xml.dom.minidom as m; t = m.parse(sys.argv[1])"
+      ".getElementsByTagName(\"title\")[0].firstChild.data; sys.stdout.buffer.write(t.encode())' '" +
+      path + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string title;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) title.append(buffer, n);
+  if (pclose(pipe) != 0) return std::nullopt;
+  return title;
+}
+
+struct ChartName {
+  const char* name;
+  std::string script;  // the script's file name, the chart's title
+  std::string title;   // the title as the picture shows it
+  std::string output;  // the chart's file name
+};
+
+class ChartNames : public testing::TestWithParam<ChartName> {};
+
+// Whatever the names hold, the SVG is well-formed XML whose title shows the script's name,
+// and the chart is written under the exact name it was given.
+TEST_P(ChartNames, GiveWellFormedSvgUnderTheExactName) {
+  const ChartName& c = GetParam();
+  const std::string folder = testing::TempDir() + "ascentor_chart_names_" + c.name;
+  mkdir(folder.c_str(), 0755);
+  const std::string script = folder + "/" + c.script;
+  {
+    const int fd = open(script.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string text = "1 go 3\n120 close-view\n";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+  }
+  const int devNull = Open("/dev/null", O_WRONLY);
+  const Outcome outcome = RunSim({"chart", script, "-o", folder + "/" + c.output}, devNull, devNull);
+  close(devNull);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{std::min(c.script, c.output),
+                                                             std::max(c.script, c.output)}));
+  EXPECT_EQ(SvgTitle(folder + "/" + c.output), folder + "/" + c.title);
+  unlink(script.c_str());
+  unlink((folder + "/" + c.output).c_str());
+  rmdir(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartNames,
+    testing::Values(
+        ChartName{"Ampersand", "up&down.txt", "up&down.txt", "chart.svg"},
+        ChartName{"Markup", "<b>&amp;\"'.txt", "<b>&amp;\"'.txt", "chart.svg"},
+        ChartName{"Backslash", "back\\x01slash.txt", R"(back\\x01slash.txt)", "chart.svg"},
+        ChartName{"ControlByte", "a\x01\x1b.txt", R"(a\x01\x1b.txt)", "chart.svg"},
+        ChartName{"NotUtf8", "caf\xe9.txt", R"(caf\xe9.txt)", "chart.svg"},
+        ChartName{"Utf8", "caf\xc3\xa9.txt", "caf\xc3\xa9.txt", "chart.svg"},
+        ChartName{"OutputNotUtf8", "trip.txt", "trip.txt", "caf\xe9\xff.svg"},
+        ChartName{"OutputUtf8", "trip.txt", "trip.txt", "caf\xc3\xa9.svg"}),
+    [](const testing::TestParamInfo<ChartName>& info) { return std::string(info.param.name); });
 
 // Bytes from outside (a script, a file name, an argument) in the runner's messages: shown as
 // escapes, never written raw, so that a NUL cuts no message and no control byte reaches the
