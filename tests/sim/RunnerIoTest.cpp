@@ -361,6 +361,25 @@ std::optional<std::string> SvgTitle(const std::string& path) {
   return title;
 }
 
+// A chart keeps what it draws, not every frame: ten million frames chart in less than a third
+// of the memory that keeping 80 bytes a frame would take.
+TEST(ChartMemory, TenMillionFramesChartUnderAMemoryLimit) {
+  const std::string folder = testing::TempDir() + "ascentor_chart_memory";
+  mkdir(folder.c_str(), 0755);
+  const std::string target = folder + "/chart.svg";
+  const int devNull = Open("/dev/null", O_WRONLY);
+  const Outcome outcome =
+      RunSim({"chart", "--frames", "10000000", "-o", target}, devNull, devNull, {}, [] {
+        const rlimit limit{rlim_t(256) << 20, rlim_t(256) << 20};
+        setrlimit(RLIMIT_AS, &limit);
+      });
+  close(devNull);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(SvgTitle(target).has_value());
+  unlink(target.c_str());
+  rmdir(folder.c_str());
+}
+
 struct ChartName {
   const char* name;
   std::string script;  // the script's file name, the chart's title
