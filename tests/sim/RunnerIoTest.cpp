@@ -68,6 +68,15 @@ Outcome RunSim(const std::vector<std::string>& args, int input, int output,
   return outcome;
 }
 
+// A build without Qt has a runner whose chart says it is not there.
+#ifdef ASCENTOR_HAVE_CHART
+constexpr bool kChartBuilt = true;
+#else
+constexpr bool kChartBuilt = false;
+#endif
+#define SKIP_WITHOUT_CHART() \
+  if (!kChartBuilt) GTEST_SKIP() << "this build draws no chart"
+
 int Open(const char* path, int flags) {
   const int fd = open(path, flags | O_CLOEXEC);
   EXPECT_GE(fd, 0) << path;
@@ -206,6 +215,7 @@ class WriteFailure : public testing::TestWithParam<WriteCase> {};
 TEST_P(WriteFailure, IsStatusOneWithTheFileAndTheReason) {
   const WriteCase& c = GetParam();
   if (c.sink == Sink::SmallTmpfs && geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  if (!c.toStandardOutput) SKIP_WITHOUT_CHART();
   const std::string folder = testing::TempDir() + "ascentor_write_" + c.name;
   mkdir(folder.c_str(), 0755);
   for (const std::string& name : FolderEntries(folder)) unlink((folder + "/" + name).c_str());
@@ -300,6 +310,7 @@ class ChartTarget : public testing::TestWithParam<ChartPlace> {};
 // A chart that cannot be put in place fails and leaves what stood there as it was.
 TEST_P(ChartTarget, ThatCannotBeWrittenIsStatusOneAndLeftAsItWas) {
   const ChartPlace& c = GetParam();
+  SKIP_WITHOUT_CHART();
   const std::string folder = testing::TempDir() + "ascentor_chart_target_" + c.name;
   mkdir(folder.c_str(), 0755);
   const std::string target = folder + "/" + c.target;
@@ -326,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An earlier chart stays whole when the new one cannot be written.
 TEST(ChartTarget, AnEarlierChartStaysWhenTheNewOneFails) {
+  SKIP_WITHOUT_CHART();
   const std::string folder = testing::TempDir() + "ascentor_chart_earlier";
   mkdir(folder.c_str(), 0755);
   const std::string target = folder + "/chart.svg";
@@ -364,6 +376,7 @@ std::optional<std::string> SvgTitle(const std::string& path) {
 // A chart keeps what it draws, not every frame: ten million frames chart in less than a third
 // of the memory that keeping 80 bytes a frame would take.
 TEST(ChartMemory, TenMillionFramesChartUnderAMemoryLimit) {
+  SKIP_WITHOUT_CHART();
   const std::string folder = testing::TempDir() + "ascentor_chart_memory";
   mkdir(folder.c_str(), 0755);
   const std::string target = folder + "/chart.svg";
@@ -393,6 +406,7 @@ class ChartNames : public testing::TestWithParam<ChartName> {};
 // and the chart is written under the exact name it was given.
 TEST_P(ChartNames, GiveWellFormedSvgUnderTheExactName) {
   const ChartName& c = GetParam();
+  SKIP_WITHOUT_CHART();
   const std::string folder = testing::TempDir() + "ascentor_chart_names_" + c.name;
   mkdir(folder.c_str(), 0755);
   const std::string script = folder + "/" + c.script;
@@ -456,7 +470,7 @@ bool SafeText(const std::string& text) {
 
 TEST_P(BadBytes, AreShownAsEscapes) {
   const BadBytesCase& c = GetParam();
-  const std::string path = testing::TempDir() + "ascentor_bad_bytes.txt";
+  const std::string path = testing::TempDir() + "ascentor_bad_bytes_" + c.name + ".txt";
   {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
