@@ -417,15 +417,24 @@ TEST_P(ChartNames, GiveWellFormedSvgUnderTheExactName) {
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
   }
+  // An output in a folder of its own: that folder, made here, with the chart alone in it.
+  const std::string::size_type slash = c.output.find('/');
+  const std::string inner = slash == std::string::npos ? "" : c.output.substr(0, slash);
+  if (!inner.empty()) mkdir((folder + "/" + inner).c_str(), 0755);
   const int devNull = Open("/dev/null", O_WRONLY);
   const Outcome outcome = RunSim({"chart", script, "-o", folder + "/" + c.output}, devNull, devNull);
   close(devNull);
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{std::min(c.script, c.output),
-                                                             std::max(c.script, c.output)}));
+  const std::string top = inner.empty() ? c.output : inner;
+  EXPECT_EQ(FolderEntries(folder),
+            (std::vector<std::string>{std::min(c.script, top), std::max(c.script, top)}));
+  if (!inner.empty()) {
+    EXPECT_EQ(FolderEntries(folder + "/" + inner), std::vector<std::string>{c.output.substr(slash + 1)});
+  }
   EXPECT_EQ(SvgTitle(folder + "/" + c.output), folder + "/" + c.title);
   unlink(script.c_str());
   unlink((folder + "/" + c.output).c_str());
+  if (!inner.empty()) rmdir((folder + "/" + inner).c_str());
   rmdir(folder.c_str());
 }
 
@@ -439,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChartName{"NotUtf8", "caf\xe9.txt", R"(caf\xe9.txt)", "chart.svg"},
         ChartName{"Utf8", "caf\xc3\xa9.txt", "caf\xc3\xa9.txt", "chart.svg"},
         ChartName{"OutputNotUtf8", "trip.txt", "trip.txt", "caf\xe9\xff.svg"},
-        ChartName{"OutputUtf8", "trip.txt", "trip.txt", "caf\xc3\xa9.svg"}),
+        ChartName{"OutputUtf8", "trip.txt", "trip.txt", "caf\xc3\xa9.svg"},
+        ChartName{"OutputInAFolderNotUtf8", "trip.txt", "trip.txt", "caf\xe9/chart.svg"}),
     [](const testing::TestParamInfo<ChartName>& info) { return std::string(info.param.name); });
 
 // Bytes from outside (a script, a file name, an argument) in the runner's messages: shown as

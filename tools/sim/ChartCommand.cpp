@@ -12,9 +12,11 @@
 #include "tools/sim/Simulation.h"
 
 namespace {
-// Why the folder that is to hold `path` cannot, or nothing.
+// Why the folder that is to hold `path` cannot, or nothing. The name is read as UTF-8, which
+// keeps its bytes as they are where names are bytes (POSIX).
 std::string FolderProblem(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::filesystem::path folder =
+      std::filesystem::path(std::u8string(path.begin(), path.end())).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
   const bool isFolder = std::filesystem::is_directory(folder, ec);
