@@ -77,6 +77,26 @@ constexpr bool kChartBuilt = false;
 #define SKIP_WITHOUT_CHART() \
   if (!kChartBuilt) GTEST_SKIP() << "this build draws no chart"
 
+// AddressSanitizer reserves terabytes of address space for its shadow: a runner built with it
+// cannot start under an address-space limit, and a test of memory then runs without one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceLimits = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceLimits = false;
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+
+void LimitAddressSpace(rlim_t bytes) {
+  if (!kAddressSpaceLimits) return;
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
 int Open(const char* path, int flags) {
   const int fd = open(path, flags | O_CLOEXEC);
   EXPECT_GE(fd, 0) << path;
@@ -139,9 +159,7 @@ TEST_P(RunnerIo, FailsWithItsStatusAndAMessage) {
   } else {
     const int input = Open(c.input, O_RDONLY);
     outcome = RunSim(args, input, output, {}, [&] {
-      if (c.addressSpace == 0) return;
-      const rlimit limit{c.addressSpace, c.addressSpace};
-      setrlimit(RLIMIT_AS, &limit);
+      if (c.addressSpace != 0) LimitAddressSpace(c.addressSpace);
     });
     close(input);
   }
@@ -377,15 +395,14 @@ std::optional<std::string> SvgTitle(const std::string& path) {
 // of the memory that keeping 80 bytes a frame would take.
 TEST(ChartMemory, TenMillionFramesChartUnderAMemoryLimit) {
   SKIP_WITHOUT_CHART();
+  if (!kAddressSpaceLimits) GTEST_SKIP() << "a sanitizer's runner cannot start under a memory limit";
   const std::string folder = testing::TempDir() + "ascentor_chart_memory";
   mkdir(folder.c_str(), 0755);
   const std::string target = folder + "/chart.svg";
   const int devNull = Open("/dev/null", O_WRONLY);
   const Outcome outcome =
-      RunSim({"chart", "--frames", "10000000", "-o", target}, devNull, devNull, {}, [] {
-        const rlimit limit{rlim_t(256) << 20, rlim_t(256) << 20};
-        setrlimit(RLIMIT_AS, &limit);
-      });
+      RunSim({"chart", "--frames", "10000000", "-o", target}, devNull, devNull, {},
+             [] { LimitAddressSpace(rlim_t(256) << 20); });
   close(devNull);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_TRUE(SvgTitle(target).has_value());
