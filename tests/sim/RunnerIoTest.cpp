@@ -97,6 +97,12 @@ void LimitAddressSpace(rlim_t bytes) {
   setrlimit(RLIMIT_AS, &limit);
 }
 
+// A name in the temporary folder for this process alone: builds side by side run these tests
+// at the same moment.
+std::string Scratch(const std::string& name) {
+  return testing::TempDir() + "ascentor_" + name + "_" + std::to_string(getpid());
+}
+
 int Open(const char* path, int flags) {
   const int fd = open(path, flags | O_CLOEXEC);
   EXPECT_GE(fd, 0) << path;
@@ -234,7 +240,7 @@ TEST_P(WriteFailure, IsStatusOneWithTheFileAndTheReason) {
   const WriteCase& c = GetParam();
   if (c.sink == Sink::SmallTmpfs && geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
   if (!c.toStandardOutput) SKIP_WITHOUT_CHART();
-  const std::string folder = testing::TempDir() + "ascentor_write_" + c.name;
+  const std::string folder = Scratch(std::string("write_") + c.name);
   mkdir(folder.c_str(), 0755);
   for (const std::string& name : FolderEntries(folder)) unlink((folder + "/" + name).c_str());
   std::string chart;
@@ -329,7 +335,7 @@ class ChartTarget : public testing::TestWithParam<ChartPlace> {};
 TEST_P(ChartTarget, ThatCannotBeWrittenIsStatusOneAndLeftAsItWas) {
   const ChartPlace& c = GetParam();
   SKIP_WITHOUT_CHART();
-  const std::string folder = testing::TempDir() + "ascentor_chart_target_" + c.name;
+  const std::string folder = Scratch(std::string("chart_target_") + c.name);
   mkdir(folder.c_str(), 0755);
   const std::string target = folder + "/" + c.target;
   if (c.targetIsAFolder) mkdir(target.c_str(), 0755);
@@ -356,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An earlier chart stays whole when the new one cannot be written.
 TEST(ChartTarget, AnEarlierChartStaysWhenTheNewOneFails) {
   SKIP_WITHOUT_CHART();
-  const std::string folder = testing::TempDir() + "ascentor_chart_earlier";
+  const std::string folder = Scratch("chart_earlier");
   mkdir(folder.c_str(), 0755);
   const std::string target = folder + "/chart.svg";
   const int devNull = Open("/dev/null", O_WRONLY);
@@ -396,7 +402,7 @@ std::optional<std::string> SvgTitle(const std::string& path) {
 TEST(ChartMemory, TenMillionFramesChartUnderAMemoryLimit) {
   SKIP_WITHOUT_CHART();
   if (!kAddressSpaceLimits) GTEST_SKIP() << "a sanitizer's runner cannot start under a memory limit";
-  const std::string folder = testing::TempDir() + "ascentor_chart_memory";
+  const std::string folder = Scratch("chart_memory");
   mkdir(folder.c_str(), 0755);
   const std::string target = folder + "/chart.svg";
   const int devNull = Open("/dev/null", O_WRONLY);
@@ -424,7 +430,7 @@ class ChartNames : public testing::TestWithParam<ChartName> {};
 TEST_P(ChartNames, GiveWellFormedSvgUnderTheExactName) {
   const ChartName& c = GetParam();
   SKIP_WITHOUT_CHART();
-  const std::string folder = testing::TempDir() + "ascentor_chart_names_" + c.name;
+  const std::string folder = Scratch(std::string("chart_names_") + c.name);
   mkdir(folder.c_str(), 0755);
   const std::string script = folder + "/" + c.script;
   {
@@ -497,7 +503,7 @@ bool SafeText(const std::string& text) {
 
 TEST_P(BadBytes, AreShownAsEscapes) {
   const BadBytesCase& c = GetParam();
-  const std::string path = testing::TempDir() + "ascentor_bad_bytes_" + c.name + ".txt";
+  const std::string path = Scratch(std::string("bad_bytes_") + c.name) + ".txt";
   {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
