@@ -62,16 +62,16 @@ std::vector<QPolygonF> Lines(const std::vector<ChartSpan>& spans, const TimeAxis
   QPolygonF line;
   long column = -1;
   double first = 0, low = 0, high = 0, last = 0, x = 0;
-  const auto column_points = [&](QPolygonF& to) {
+  const auto columnPoints = [&](QPolygonF& to) {
     to << QPointF(x, plot.Y(first));
     if (low != first && low != last) to << QPointF(x, plot.Y(low));
     if (high != first && high != last) to << QPointF(x, plot.Y(high));
     if (last != first) to << QPointF(x, plot.Y(last));
   };
   const auto flush = [&] {
-    if (column >= 0) column_points(line);
+    if (column >= 0) columnPoints(line);
   };
-  const auto brk = [&] {
+  const auto breakLine = [&] {
     flush();
     column = -1;
     if (line.size() > 0) lines.push_back(line);
@@ -101,7 +101,7 @@ std::vector<QPolygonF> Lines(const std::vector<ChartSpan>& spans, const TimeAxis
       continue;
     }
     if (v.head) add(fx, *v.head);
-    brk();
+    breakLine();
     if (v.middle) {
       QPolygonF mark;
       x = fx;
@@ -109,12 +109,12 @@ std::vector<QPolygonF> Lines(const std::vector<ChartSpan>& spans, const TimeAxis
       low = v.middle->low;
       high = v.middle->high;
       last = v.middle->last;
-      column_points(mark);
+      columnPoints(mark);
       lines.push_back(mark);
     }
     if (v.tail) add(fx, *v.tail);
   }
-  brk();
+  breakLine();
   return lines;
 }
 
