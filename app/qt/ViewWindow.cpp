@@ -12,9 +12,7 @@
 #include "app/qt/WindowPlacement.h"
 #include "engine/KeyboardState.h"
 
-#ifdef ASCENTOR_HAVE_GL
 #include "engine/gl/GlSurfaceFormat.h"
-#endif
 
 namespace {
 constexpr int kClientWidth = 696;
@@ -26,9 +24,7 @@ ViewWindow::ViewWindow() {
   // Raster and OpenGL on one window: the progress lines are painted before the engine's
   // context takes the surface over.
   setSurfaceType(QSurface::RasterGLSurface);
-#ifdef ASCENTOR_HAVE_GL
   setFormat(ViewSurfaceFormat());
-#endif
   resize(kClientWidth, kClientHeight);
   nativeKeys_ = NativeKeyCodesOf(QGuiApplication::platformName().toStdString());
 }
