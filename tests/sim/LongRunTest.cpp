@@ -85,7 +85,7 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
   KeyboardState& keyboard = sim.HeadlessEngine().Keyboard();
   sim.OnFrameEnd([&](std::int64_t frame) {
     ++frames;
-    const CarState& car = sim.Form().Car;
+    const CarState& car = sim.Program().Car;
     // Nothing bounds a hand-driven run, and far enough from the tower the floor index overflows,
     // as it should. The user who sees the car leave the tower brakes it for one frame.
     if (heldBrake) keyboard.Release(heldBrake);
@@ -97,7 +97,7 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
       ++brakes;
     }
     const SharedElevatorState& m = sim.State();
-    const Vector3 camera = sim.Form().GetCamera()->GetPosition();
+    const Vector3 camera = sim.Program().GetCamera()->GetPosition();
     const float values[] = {car.ElevatorEnable, car.CurrentLocation, m.CurrentFloorExact,
                             m.OriginFloor, m.DistanceToTravel, m.RampFloors, m.Destination,
                             camera.X, camera.Y, camera.Z};
