@@ -28,7 +28,7 @@ ViewProgram::~ViewProgram() {
   Shutdown();
 }
 
-int ViewProgram::Load() {
+int ViewProgram::Run() {
   KeepRunning = true;
   windows_.ShowPanel();
   windows_.ShowView();

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     SystemTickSource ticks;
     ViewProgram program(backend, session.Windows(), ticks, elevatorState);
     session.Observe(program);
-    return program.Load();
+    return program.Run();
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -125,7 +125,7 @@ class ViewProgramTest : public ::testing::Test {
 TEST_F(ViewProgramTest, DeviceRefusedEndsAfterTheTitleWithoutInitialisingAnything) {
   backend.deviceAvailable = false;
   ViewProgram program(backend, windows, clock, elevatorState);
-  EXPECT_EQ(program.Load(), 0);
+  EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(log, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice"}));
 }
 
@@ -138,7 +138,7 @@ TEST_F(ViewProgramTest, StartUpRunsInItsFixedOrder) {
     if (text != "Processing Main Floor...") return;
     for (const auto& entry : program.GetEngine()->Textures().Entries()) loaded.push_back(entry.file);
   };
-  ASSERT_EQ(program.Load(), 0);
+  ASSERT_EQ(program.Run(), 0);
 
   const Log head(log.begin(), log.begin() + 6);
   EXPECT_EQ(head, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice",
@@ -174,7 +174,7 @@ TEST_F(ViewProgramTest, CameraStartsInTheLobbyLookingAlongMinusZ) {
   };
   ViewProgram program(backend, windows, clock, elevatorState);
   programPtr = &program;
-  program.Load();
+  program.Run();
   EXPECT_EQ(names, (std::vector<std::string>{"Mesh", "External", "Room", "Shafts", "Elevator1"}));
   EXPECT_FLOAT_EQ(position.X, 0.0f);
   EXPECT_FLOAT_EQ(position.Y, 10.0f);
@@ -187,7 +187,7 @@ TEST_F(ViewProgramTest, CameraStartsInTheLobbyLookingAlongMinusZ) {
 TEST_F(ViewProgramTest, EscapeHeldAtTheFirstFrameEndsBeforeAnythingIsDrawn) {
   backend.keys.Press(1);
   ViewProgram program(backend, windows, clock, elevatorState);
-  EXPECT_EQ(program.Load(), 0);
+  EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(Count("ClearFrame"), 0);
   EXPECT_EQ(Count("PresentFrame"), 0);
   EXPECT_EQ(program.GetEngine(), nullptr) << "the shutdown releases the engine";
@@ -217,7 +217,7 @@ TEST_F(ViewProgramTest, ObserversAreCalledBeforeTheExitTestAndBeforeTheEventStep
   };
   ViewProgram program(backend, windows, clock, elevatorState);
   program.AddObserver(observer);
-  ASSERT_EQ(program.Load(), 0);
+  ASSERT_EQ(program.Run(), 0);
   const auto at = [&](const std::string& entry) { return IndexOf(entry); };
   EXPECT_LT(at("FrameBegins 1"), at("ClearFrame"));
   EXPECT_EQ(Count("FrameBegins 3 Escape"), 1);
@@ -238,7 +238,7 @@ TEST_F(ViewProgramTest, EachFrameRunsItsStepsInOrder) {
   backend.keys.Press(59);
   CloseAtFrame(3);
   ViewProgram program(backend, windows, clock, elevatorState);
-  program.Load();
+  program.Run();
   const std::size_t first = IndexOf("ClearFrame");
   const Log frame(log.begin() + long(first), log.begin() + long(first) + 5);
   EXPECT_EQ(frame, (Log{"ClearFrame", "SaveScreenshot shots/shot.bmp", "Render", "PresentFrame",
@@ -249,7 +249,7 @@ TEST_F(ViewProgramTest, EachFrameRunsItsStepsInOrder) {
 TEST_F(ViewProgramTest, CloseRequestEndsTheLoopAfterThatFramesEventsWithNoFurtherFrame) {
   CloseAtFrame(5);
   ViewProgram program(backend, windows, clock, elevatorState);
-  EXPECT_EQ(program.Load(), 0);
+  EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(Count("PresentFrame"), 5);
   EXPECT_EQ(log.back(), "ProcessEvents");
 }
@@ -260,7 +260,7 @@ TEST_F(ViewProgramTest, CloseRequestedBeforeTheDeviceIsReadyIsServedBeforeTheFir
     if (text == "Ascentor 0.3 Alpha") windows.closePending = true;
   };
   ViewProgram program(backend, windows, clock, elevatorState);
-  program.Load();
+  program.Run();
   EXPECT_EQ(Count("PresentFrame"), 0);
 }
 
@@ -270,7 +270,7 @@ TEST_F(ViewProgramTest, CloseRequestedDuringTheBuildEndsTheProgramAfterOneFrame)
   };
   CloseAtFrame(50);  // a backstop, so a lost request cannot keep the test running
   ViewProgram program(backend, windows, clock, elevatorState);
-  program.Load();
+  program.Run();
   EXPECT_EQ(Count("PresentFrame"), 1);
 }
 
@@ -278,7 +278,7 @@ TEST_F(ViewProgramTest, FramesArePacedAtSixtyPerSecond) {
   CloseAtFrame(61);
   ViewProgram program(backend, windows, clock, elevatorState);
   const auto start = static_cast<std::uint32_t>(clock.GetTickCount());
-  program.Load();
+  program.Run();
   // The first frame waits for nothing; each of the next 60 waits 17 ms, in 5 ms sleeps.
   const auto elapsed = static_cast<std::uint32_t>(clock.GetTickCount()) - start;
   EXPECT_EQ(elapsed, 60u * 20u);

@@ -31,7 +31,7 @@ TEST(StartUpTextures, AllTenLoadedBeforeTheFirstProgressLine) {
       namesAtFirstLine.push_back(entry.name + "|" + entry.file);
   });
   windows.SetEventHook([&](long) { windows.CloseView(); });
-  program.Load();
+  program.Run();
 
   ASSERT_TRUE(seen);
   ASSERT_EQ(namesAtFirstLine.size(), kTextureTable.size());

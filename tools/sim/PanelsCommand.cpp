@@ -111,7 +111,7 @@ int PanelsCommand(const std::vector<std::string>& args, std::ostream& out, std::
     windows.CloseView();
   });
 
-  program.Load();
+  program.Run();
   if (!dump) {
     err << "ascentor-sim: the start-up ended before the tower was built\n";
     return 1;

@@ -32,7 +32,7 @@ class Simulation {
   }
 
   // Start-up, the frame loop, shutdown. A RuntimeError ends it, as it ends the program.
-  int Run() { return program_.Load(); }
+  int Run() { return program_.Run(); }
   // `recorder` watches the loop and hears the script's panel events and the view's close, as
   // the program's recording hears the real windows.
   void Record(SessionRecorder& recorder) {
