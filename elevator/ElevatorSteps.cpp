@@ -14,13 +14,13 @@ void TripStart(SharedElevatorState& shared, CarState& car) {
     car.ElevatorDirection = 1;
     shared.OriginFloor = shared.CurrentFloorExact;
     const float target = static_cast<float>(TargetHeight(requested));
-    shared.DistanceToTravel = target - (shared.CurrentFloorExact * 25.0f + 25.0f);
+    shared.DistanceToTravel = target - FloorHeightExact(shared.CurrentFloorExact);
   }
   if (requested < shared.CurrentFloor && car.ElevatorDirection == 0) {
     car.ElevatorDirection = -1;
     shared.OriginFloor = shared.CurrentFloorExact;
     const float target = static_cast<float>(TargetHeight(requested));
-    shared.DistanceToTravel = (shared.CurrentFloorExact * 25.0f + 25.0f) - target;
+    shared.DistanceToTravel = FloorHeightExact(shared.CurrentFloorExact) - target;
   }
 }
 
@@ -38,8 +38,8 @@ void UpRun(SharedElevatorState& shared, CarState& car, CarMover& mover) {
   if (car.ElevatorEnable <= 15.0f)
     shared.RampFloors = shared.CurrentFloorExact - shared.OriginFloor;
   if (car.ElevatorEnable > 15.0f) car.ElevatorEnable = 15.0f;
-  shared.Destination = shared.OriginFloor * 25.0f + 25.0f + shared.DistanceToTravel - 35.0f;
-  const float brakingPoint = shared.Destination - shared.RampFloors * 25.0f + 25.0f;
+  shared.Destination = FloorHeightExact(shared.OriginFloor) + shared.DistanceToTravel - 35.0f;
+  const float brakingPoint = shared.Destination - shared.RampFloors * kStoreyHeight + kStoreyHeight;
   if (brakingPoint <= car.CurrentLocation && RequestPending(shared)) car.ElevatorDirection = -1;
 }
 
@@ -57,8 +57,8 @@ void DownRun(SharedElevatorState& shared, CarState& car, CarMover& mover) {
   if (car.ElevatorEnable >= -15.0f)
     shared.RampFloors = shared.OriginFloor - shared.CurrentFloorExact;
   if (car.ElevatorEnable < -15.0f) car.ElevatorEnable = -15.0f;
-  shared.Destination = shared.OriginFloor * 25.0f + 25.0f - shared.DistanceToTravel;
-  const float brakingPoint = shared.RampFloors * 25.0f + shared.Destination + 25.0f;
+  shared.Destination = FloorHeightExact(shared.OriginFloor) - shared.DistanceToTravel;
+  const float brakingPoint = shared.RampFloors * kStoreyHeight + shared.Destination + kStoreyHeight;
   if (brakingPoint >= car.CurrentLocation && RequestPending(shared)) car.ElevatorDirection = 1;
 }
 
