@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "panel/FloorRequest.h"
 #include "tools/sim/chart/ChartData.h"
 #include "tools/sim/chart/qt/ChartAxes.h"
 
@@ -277,9 +278,11 @@ void PaintChart(QPainter& p, const ChartData& data, const QString& title) {
       for (const ChartFrame& f : frames) {
         if (f.frame != trip.first || !f.target) continue;
         const int index = static_cast<int>(std::lround((*f.target - 25) / 25));
-        const QString where = index == -1    ? QStringLiteral("to the lobby")
-                              : index == 138 ? QStringLiteral("to the roof level")
-                                             : QStringLiteral("to storey %1").arg(index);
+        // The slider's highest position requests the roof level, its floor index the same.
+        const QString where = index == -1 ? QStringLiteral("to the lobby")
+                              : index == kHighestSliderPosition
+                                  ? QStringLiteral("to the roof level")
+                                  : QStringLiteral("to storey %1").arg(index);
         const QString text = where + (trip.arrived ? QString() : QStringLiteral(" (not arrived)"));
         p.drawText(QPointF(time.X(static_cast<double>(trip.first)) + 4, height.area.top() + 16), text);
       }
