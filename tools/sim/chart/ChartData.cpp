@@ -5,6 +5,7 @@
 
 #include "app/session/FrameTrace.h"
 #include "elevator/CarState.h"
+#include "elevator/FloorArithmetic.h"
 #include "elevator/SharedElevatorState.h"
 
 namespace {
@@ -41,7 +42,7 @@ void ChartCollector::FrameEnds(const FrameResult& result) {
   f.direction = ReportNumber<int>(values[1]);
   f.floor = ReportNumber<int>(values[2]);
   f.brakingReference = ReportNumber<float>(values[5]);
-  if (requestAtStart_ != 0) f.target = static_cast<float>(requestAtStart_ * 25 + 25);
+  if (requestAtStart_ != 0) f.target = static_cast<float>(requestAtStart_ * kStoreyHeight + kStoreyHeight);
   // The creep ran in this frame if the flag stood after its arrival test; an arrival clears
   // it, and that frame still belongs to the leveling.
   const bool leveling = state_.LevelingActive != 0 || levelingAtStart_;

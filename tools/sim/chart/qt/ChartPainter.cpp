@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "elevator/FloorArithmetic.h"
 #include "panel/FloorRequest.h"
 #include "tools/sim/chart/ChartData.h"
 #include "tools/sim/chart/qt/ChartAxes.h"
@@ -277,7 +278,7 @@ void PaintChart(QPainter& p, const ChartData& data, const QString& title) {
     for (const ChartTrip& trip : data.trips) {
       for (const ChartFrame& f : frames) {
         if (f.frame != trip.first || !f.target) continue;
-        const int index = static_cast<int>(std::lround((*f.target - 25) / 25));
+        const int index = static_cast<int>(std::lround(FloorIndexExact(*f.target)));
         // The slider's highest position requests the roof level, its floor index the same.
         const QString where = index == -1 ? QStringLiteral("to the lobby")
                               : index == kHighestSliderPosition
