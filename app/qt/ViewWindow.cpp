@@ -9,15 +9,11 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "app/WindowSystem.h"
 #include "app/qt/WindowPlacement.h"
 #include "engine/KeyboardState.h"
 
 #include "engine/gl/GlSurfaceFormat.h"
-
-namespace {
-constexpr int kClientWidth = 696;
-constexpr int kClientHeight = 528;
-}  // namespace
 
 ViewWindow::ViewWindow() {
   setTitle(QStringLiteral("Ascentor"));
@@ -25,7 +21,7 @@ ViewWindow::ViewWindow() {
   // context takes the surface over.
   setSurfaceType(QSurface::RasterGLSurface);
   setFormat(ViewSurfaceFormat());
-  resize(kClientWidth, kClientHeight);
+  resize(kViewClientWidth, kViewClientHeight);
   nativeKeys_ = NativeKeyCodesOf(QGuiApplication::platformName().toStdString());
 }
 

@@ -50,7 +50,7 @@ ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidg
   setTabOrder(floorSlider, goButton);
   setTabOrder(goButton, syncBox);
 
-  connect(goButton, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(goButton, &QPushButton::clicked, this, [this] { GoClicked(); });
   ResetControls();
 }
 
@@ -90,7 +90,9 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value()); }
+void ControlPanelWindow::GoClicked() {
+  elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value());
+}
 
 void ControlPanelWindow::ResetControls() {
   statusBox->clear();
