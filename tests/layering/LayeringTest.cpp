@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -44,11 +45,18 @@ const LayerTable& RealTable() {
   return table;
 }
 
+// The part of the scratch folders' names that keeps this run's apart from another's at the
+// same time.
+const std::string& RunTag() {
+  static const std::string tag = std::to_string(std::random_device{}());
+  return tag;
+}
+
 // A folder of its own under the test's temporary folder, emptied first and removed after.
 class ScratchTree {
  public:
   explicit ScratchTree(const std::string& name)
-      : root_(fs::path(testing::TempDir()) / ("layering_" + name)) {
+      : root_(fs::path(testing::TempDir()) / ("layering_" + RunTag() + "_" + name)) {
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -194,10 +202,11 @@ class IncludeRules : public testing::TestWithParam<IncludeRule> {};
 
 TEST_P(IncludeRules, FindWhatTheTableForbids) {
   const IncludeRule& c = GetParam();
+  // The tree checked is source/ in the scratch folder, so that a file can lie outside it.
   ScratchTree tree(std::string("rules_") + c.name);
-  for (const auto& [path, text] : c.files) tree.Add(path, text);
+  for (const auto& [path, text] : c.files) tree.Add(std::string("source/") + path, text);
   const std::vector<std::string> violations =
-      CheckIncludes(ParseLayerTable(kSmallTable), tree.Root()).violations;
+      CheckIncludes(ParseLayerTable(kSmallTable), tree.Root() / "source").violations;
   ASSERT_EQ(violations.size(), c.expected.size()) << Joined(violations);
   for (std::size_t i = 0; i < violations.size(); ++i)
     EXPECT_EQ(violations[i].rfind(c.expected[i], 0), 0u) << violations[i];
@@ -242,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"top/A.cpp includes \"mid/Gone.h\", which is no file of the tree"}},
         IncludeRule{"GeneratedMocFile", {{"top/A.cpp", "#include \"A.moc\"\n"}}, {}},
         IncludeRule{"OutsideTheTree",
-                    {{"top/A.cpp", "#include \"../../outside.h\"\n"}},
+                    {{"../outside.h", ""}, {"top/A.cpp", "#include \"../../outside.h\"\n"}},
                     {"top/A.cpp includes \"../../outside.h\""}},
         IncludeRule{"FileInNoFolderOfTheTable",
                     {{"elsewhere/A.cpp", ""}},
@@ -255,16 +264,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {".hidden/A.cpp", "#include \"top/Top.h\"\n"}},
                     {}}),
     [](const testing::TestParamInfo<IncludeRule>& info) { return info.param.name; });
-
-// The outside file of OutsideTheTree must exist for the include to be found: the tree's parent
-// is the test's temporary folder, where it is made.
-class OutsideFile : public testing::Environment {
- public:
-  void SetUp() override {
-    WriteFile(fs::path(testing::TempDir()) / "outside.h", "");
-  }
-};
-const auto* const kOutsideFile = testing::AddGlobalTestEnvironment(new OutsideFile);
 
 // --- links planted in copies of the real link graph -----------------------------------------
 
