@@ -23,7 +23,7 @@ std::string Trace(const Script& script, std::optional<std::int64_t> frames,
   Simulation sim(script, frames);
   std::ostringstream trace;
   FrameTrace lines(trace);
-  sim.Form().AddObserver(lines);
+  sim.Program().AddObserver(lines);
   std::optional<SessionRecorder> recorder;
   if (record) {
     recorder.emplace(*record);
@@ -121,7 +121,7 @@ TEST(Session, ARunTimeErrorKeepsWhatWasRecorded) {
     SessionRecorder recorder(record);
     sim.Record(recorder);
     FailAt fail(50);
-    sim.Form().AddObserver(fail);
+    sim.Program().AddObserver(fail);
     sim.Run();
     FAIL() << "no error";
   } catch (const RuntimeError&) {
