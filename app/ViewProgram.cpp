@@ -28,7 +28,7 @@ ViewProgram::~ViewProgram() {
   Shutdown();
 }
 
-int ViewProgram::Load() {
+int ViewProgram::Run() {
   KeepRunning = true;
   windows_.ShowPanel();
   windows_.ShowView();
@@ -57,6 +57,8 @@ int ViewProgram::Load() {
 void ViewProgram::StartUp() {
   const std::string folder = windows_.ProgramFolder();
   engine_->SetSearchFolder(folder);
+  // The windowed flag, the options and the engine flag are the start-up's own calls; this engine
+  // always draws into the window and reads none of them.
   engine_->InitWindowed(windows_.ViewHandle(), true, 0);
   engine_->SetEngineFlag(true);
   input_ = std::make_unique<InputDevice>(*engine_);
@@ -84,7 +86,7 @@ bool ViewProgram::RunFrame() {
   Car.CurrentLocation = CarPosition.Y;
   // Pacing, then a new frame.
   limiter_.LimitFrameRate(kFramesPerSecond);
-  engine_->ClearFrame(false);
+  engine_->ClearFrame(false);  // the flag is the call's own; this engine ignores it
   // Keys.
   HandleKeys(*input_, *camera_, *engine_, Car, windows_, screenshotProblem_);
   // Trip start, then floor update.
@@ -97,7 +99,7 @@ bool ViewProgram::RunFrame() {
   ArrivalTest(elevatorState_, Car);
   LevelingCreep(elevatorState_, Car, *mover_);
   // Draw and show.
-  scene_->RenderAll(true);
+  scene_->RenderAll(true);  // likewise ignored
   engine_->PresentFrame();
   if (observers_.Any())
     observers_.End(statusReport_, groups_.Elevator1->GetPosition().Y, camera_->GetPosition());

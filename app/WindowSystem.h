@@ -6,6 +6,10 @@
 
 class PanelControls;
 
+// The 3D view's client area, in pixels at a scale factor of 1.
+constexpr int kViewClientWidth = 696;
+constexpr int kViewClientHeight = 528;
+
 // What the program needs of the window system. The Qt windows provide it for the real
 // program; the headless runner and the tests provide their own.
 class WindowSystem {

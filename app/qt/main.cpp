@@ -19,16 +19,9 @@
 #include "app/session/CommandLine.h"
 #include "app/session/SessionFiles.h"
 #include "elevator/SharedElevatorState.h"
+#include "engine/gl/GlBackend.h"
 #include "pacing/SystemTickSource.h"
 #include "panel/qt/ControlPanelWindow.h"
-
-#ifdef ASCENTOR_HAVE_GL
-#include "engine/gl/GlBackend.h"
-using ProgramBackend = GlBackend;
-#else
-#include "engine/headless/HeadlessBackend.h"
-using ProgramBackend = HeadlessBackend;
-#endif
 
 namespace {
 
@@ -97,14 +90,14 @@ int main(int argc, char** argv) {
   std::string failure;
   try {
     // The backend's OpenGL objects refer to the view, so it is released before the view.
-    ProgramBackend backend;
+    GlBackend backend;
     KeyboardLink link(view, backend.Keyboard());
     QtWindowSystem windows(view, panel);
     ProgramSession session(files, windows, view, panel, backend.Keyboard());
     SystemTickSource ticks;
     ViewProgram program(backend, session.Windows(), ticks, elevatorState);
     session.Observe(program);
-    return program.Load();
+    return program.Run();
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -11,11 +11,6 @@
 #include "elevator/SharedElevatorState.h"
 #include "panel/FloorRequest.h"
 
-namespace {
-constexpr int kLowestPosition = 1;
-constexpr int kHighestPosition = 138;
-}  // namespace
-
 ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidget* parent) : QWidget(parent), elevatorState_(elevatorState) {
   setWindowTitle(QStringLiteral("Ascentor 0.4 Alpha"));
   resize(312, 213);
@@ -34,7 +29,7 @@ ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidg
   floorSlider = new QSlider(Qt::Horizontal, this);
   floorSlider->setObjectName(QStringLiteral("floorSlider"));
   floorSlider->setGeometry(8, 136, 289, 34);
-  floorSlider->setRange(kLowestPosition, kHighestPosition);
+  floorSlider->setRange(kLowestSliderPosition, kHighestSliderPosition);
   floorSlider->setSingleStep(1);
   floorSlider->setPageStep(5);
   floorSlider->setTickPosition(QSlider::TicksBelow);
@@ -55,7 +50,7 @@ ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidg
   setTabOrder(floorSlider, goButton);
   setTabOrder(goButton, syncBox);
 
-  connect(goButton, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(goButton, &QPushButton::clicked, this, [this] { GoClicked(); });
   ResetControls();
 }
 
@@ -95,11 +90,13 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value()); }
+void ControlPanelWindow::GoClicked() {
+  elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value());
+}
 
 void ControlPanelWindow::ResetControls() {
   statusBox->clear();
   shownText_.clear();
-  floorSlider->setValue(kLowestPosition);
+  floorSlider->setValue(kLowestSliderPosition);
   syncBox->setChecked(true);
 }

@@ -35,7 +35,8 @@ class ControlPanelWindow : public QWidget, public PanelControls {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Command1_Click();
+  // "Go": the slider's floor becomes the request.
+  void GoClicked();
   void ResetControls();
 
   SharedElevatorState& elevatorState_;

@@ -17,24 +17,23 @@ Script Parse(const std::string& text) {
 }
 
 // The first lines for seed 20261221, as an earlier generator of the same design, written in
-// Python with its own SplitMix64, printed them (the keys there by their codes alone, the
-// direction keys by name).
+// Python with its own SplitMix64, printed them.
 TEST(RandomUser, GivesTheScriptAnIndependentSplitMix64Gives) {
   const std::string text = RandomUserScript({20261221u, 300000, false, false});
-  EXPECT_EQ(text.substr(0, text.find("\n249 ")),
+  EXPECT_EQ(text.substr(0, text.find("\n278 ") + 1),
             "# A random user, seed 20261221\n"
             "# frames: 300000\n"
-            "1-10 keys code:200\n"
-            "30-46 keys code:209,code:205\n"
+            "1-10 keys Up\n"
+            "30-46 keys PageDown,Right\n"
             "90 sync 1\n"
-            "108-126 keys code:207\n"
-            "121-127 keys code:201,code:200,code:208\n"
-            "177-207 keys code:209,code:209\n"
+            "108-126 keys End\n"
+            "121-127 keys PageUp,Up,Down\n"
+            "177-207 keys PageDown,PageDown\n"
             "193 go 16\n"
             "216 sync 0\n"
-            "233-258 keys code:207\n"
-            "239-246 keys code:200,code:207");
-  EXPECT_NE(text.find("\n249 keys code:2\n"), std::string::npos);  // key 1 of the main row
+            "233-258 keys End\n"
+            "239-246 keys Up,End\n"
+            "249 keys Digit1\n");
 }
 
 TEST(RandomUser, OneSeedOneScriptAndAnotherSeedAnother) {

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "app/session/ScriptKeys.h"
+
 namespace {
 
 // SplitMix64 (Steele, Lea and Flood): a 64-bit state stepped by a constant and mixed.
@@ -37,7 +39,6 @@ struct Line {
 constexpr int kCameraKeys[] = {200, 208, 205, 203, 201, 209, 199, 207};
 constexpr int kDirectionKeys[] = {2, 3};
 
-std::string Code(int code) { return "code:" + std::to_string(code); }
 
 }  // namespace
 
@@ -58,14 +59,14 @@ std::string RandomUserScript(const RandomUserOptions& options) {
       std::string keys;
       for (std::int64_t n = random.Between(1, 3); n > 0; --n) {
         if (!keys.empty()) keys += ',';
-        keys += Code(kCameraKeys[random.Between(0, std::size(kCameraKeys) - 1)]);
+        keys += KeyText(kCameraKeys[random.Between(0, std::size(kCameraKeys) - 1)]);
       }
       lines.push_back({frame, last, "keys " + keys});
     } else if (roll < 60) {
       const std::int64_t key = random.Between(0, 1);
-      lines.push_back({frame, frame, "keys " + Code(kDirectionKeys[key])});
+      lines.push_back({frame, frame, "keys " + KeyText(kDirectionKeys[key])});
       const std::int64_t brake = std::min(frames - 1, frame + random.Between(1, 900));
-      lines.push_back({brake, brake, "keys " + Code(kDirectionKeys[1 - key])});
+      lines.push_back({brake, brake, "keys " + KeyText(kDirectionKeys[1 - key])});
     } else if (roll < 85) {
       lines.push_back({frame, frame, "go " + std::to_string(random.Between(1, 138))});
     } else {

@@ -17,6 +17,7 @@ struct RandomUserOptions {
   bool closesView = false;       // the view is closed in the last frame, ending the run
 };
 
-// The script's text, one event a line in frame order, keys by their scan codes ("code:200").
+// The script's text, one event a line in frame order, keys by their names as a recording
+// writes them.
 // It starts with two comment lines: what it is, and "# frames: N".
 std::string RandomUserScript(const RandomUserOptions& options);
