@@ -10,7 +10,7 @@ Simulation::Simulation(Script script, std::optional<std::int64_t> frames)
       program_(backend_, session_, clock_, elevatorState_) {
   session_.Replay(player_, backend_.Keyboard(), actions_);
   windows_.SetEventHook([this](long step) {
-    if (carAt_ && step == 1) form_.Groups().Elevator1->MoveBy(0.0f, *carAt_, 0.0f);
+    if (carAt_ && step == 1) program_.Groups().Elevator1->MoveBy(0.0f, *carAt_, 0.0f);
     if (frames_ && step == *frames_) windows_.CloseView();
   });
   program_.AddObserver(frameEnd_);
