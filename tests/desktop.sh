@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/support/wait.sh"
 desktop_home() {
   work=$(mktemp -d)
   pid=
-  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'running && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
   export XDG_PICTURES_DIR=$work/pictures
   mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -25,7 +25,7 @@ fail() {
   exit 1
 }
 
-running() { kill -0 "$pid" 2>/dev/null; }
+running() { child_running "$pid"; }
 
 # What the tests preloaded for the program (the sanitizers' runtime, say) goes to it alone.
 start_program() {

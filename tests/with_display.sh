@@ -13,12 +13,14 @@ while [ "${1:-}" = --needs ] && [ $# -ge 2 ]; do
 done
 [ $# -ge 1 ] || { echo "usage: with_display.sh [--needs <tool>]... <command> [<argument>...]" >&2; exit 2; }
 source "$(dirname "$0")/support/tools.sh"
+source "$(dirname "$0")/support/wait.sh"
 require_tools "${needs[@]}"
 
 dir=$(mktemp -d)
 server=
 cleanup() {
-  if [ -n "$server" ]; then
+  # Only the server that still runs as this shell's child: its PID may be another's by now.
+  if child_running "$server"; then
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
   fi

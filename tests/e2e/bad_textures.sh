@@ -96,7 +96,8 @@ one_case() {  # one_case <texture> <kind>; prints PASS or FAIL lines
   LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$dir/$(basename "$program")" >"$dir/out" 2>&1 &
   pid=$!
   box=
-  ended() { ! kill -0 "$pid" 2>/dev/null; }
+  local starter=$BASHPID  # the subshell of this case, the program's parent
+  ended() { ! child_running "$pid" "$starter"; }
   dialog_or_end() { box=$(dialog_of "$pid") || ended; }
   wait_until 30 dialog_or_end
   if [ -n "$box" ]; then
@@ -107,7 +108,7 @@ one_case() {  # one_case <texture> <kind>; prints PASS or FAIL lines
     done
   fi
   wait_until 10 ended
-  if kill -0 "$pid" 2>/dev/null; then
+  if child_running "$pid" "$starter"; then
     kill -KILL "$pid"; wait "$pid" 2>/dev/null
     echo "FAIL $texture $kind: still running after its dialog${box:- (no dialog seen)}"
     return

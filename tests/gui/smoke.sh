@@ -10,7 +10,10 @@ desktop_home
 # Waits up to a minute for the program to end and gives its exit status.
 exit_status() {
   wait_until 60 ended || fail "the program is still running"
-  wait "$pid"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  return $status
 }
 
 client_geometry() {  # "x y width height" of the window's client area
