@@ -69,7 +69,30 @@ builds() {
 }
 step "Clang and Windows builds" builds
 step "Clang tests" ctest --preset clang
-step "Windows tests" ctest --preset windows-core
+# Known flaky (the README lists it): now and then Wine fails to start a test program, with the
+# lasting server too: the test ends within a hundredth of a second having printed nothing, not
+# even GoogleTest's first line. Such tests alone are run once more, and said so here; a test
+# that printed anything and failed, or one that fails to start twice, fails the check.
+silent_failures() {  # the failed tests of the last run whose output was empty, one a line
+  awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+       /^Output:$/ { getline; output = 1; text = ""; next }
+       output && /^<end of output>$/ { output = 0; if (text == "") print name; next }
+       output { text = text $0 }' build/windows-core/Testing/Temporary/LastTest.log | sort -u
+}
+windows_tests() {
+  ctest --preset windows-core && return 0
+  local failed silent
+  failed=$(sed 's/^[0-9]*://' build/windows-core/Testing/Temporary/LastTestsFailed.log | sort -u)
+  silent=$(silent_failures)
+  if [ -n "$failed" ] && [ -z "$(comm -23 <(echo "$failed") <(echo "$silent"))" ]; then
+    echo "KNOWN FLAKY: Wine did not start these test programs (no output at all); once more:"
+    echo "$failed" | sed 's/^/  /'
+    ctest --preset windows-core --rerun-failed
+  else
+    return 1
+  fi
+}
+step "Windows tests" windows_tests
 
 gcc_built() {
   [ -e "$ASCENTOR_GCC_BUILT" ] && return 0
