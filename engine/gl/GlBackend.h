@@ -79,6 +79,10 @@ class GlBackend : public Backend {
   const Stats& LastFrameStats() const { return stats_; }
   // The view and projection of the last frame drawn.
   const ViewSetup& LastView() const { return unchanged_.LastView(); }
+  // What the last frame drawn with culling on found to show, and the parts of panels that
+  // alone can show of them (the hits' clip indices point there).
+  const std::vector<Visibility::Hit>& LastHits() const { return hits_; }
+  const std::vector<Visibility::Clip>& LastClips() const { return visibility_.Clips(); }
 
  private:
   struct Batch {
