@@ -472,6 +472,18 @@ void GlBackend::DrawScene(const ViewSetup& view) {
     }
     stats_.rangeVertices = drawList_.VertexCount();
     stats_.panelsDrawn = int(hits_.size());
+    if (drawLeftOut_) {
+      leftOut_.Build(hits_, layout_);
+      bind(vao_);
+      for (const LeftOutPanels::Set& set : leftOut_.Sets()) {
+        BindTexture(set.texture);
+        SetOffset(visGroups_[std::size_t(set.group)].position);
+        gl_->glMultiDrawArrays(GL_TRIANGLES, leftOut_.Firsts().data() + set.begin,
+                               leftOut_.Counts().data() + set.begin, GLsizei(set.end - set.begin));
+        ++stats_.drawCalls;
+      }
+      stats_.panelsDrawn += int(leftOut_.PanelCount());
+    }
   }
 }
 

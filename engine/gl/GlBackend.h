@@ -12,6 +12,7 @@
 #include "engine/Backend.h"
 #include "engine/gl/DrawableSize.h"
 #include "engine/draw/DrawList.h"
+#include "engine/draw/LeftOutPanels.h"
 #include "engine/draw/PanelStacks.h"
 #include "engine/draw/UnchangedFrame.h"
 #include "engine/visibility/ViewMath.h"
@@ -52,6 +53,12 @@ class GlBackend : public Backend {
     unchanged_.Invalidate();
   }
   bool Culling() const { return culling_; }
+  // On, with culling on: the culled frame is drawn, and then every panel it left out, making the
+  // whole tower with what the culled frame draws drawn exactly as it draws it (LeftOutPanels).
+  void SetDrawLeftOut(bool on) {
+    drawLeftOut_ = on;
+    unchanged_.Invalidate();
+  }
   // On (the default): a frame that would show what the screen already shows is neither
   // drawn nor presented. Off: every frame is drawn, as when timing them.
   void SetSkipUnchanged(bool on) { unchanged_.SetEnabled(on); }
@@ -138,7 +145,9 @@ class GlBackend : public Backend {
   Visibility visibility_;
   std::vector<Visibility::Hit> hits_;
   DrawList drawList_;
+  LeftOutPanels leftOut_;
   bool culling_ = true;
+  bool drawLeftOut_ = false;
   class ExposeWatcher;
   std::unique_ptr<ExposeWatcher> watcher_;
   QPointer<QWindow> watchedWindow_;  // the window may go first
