@@ -165,7 +165,9 @@ int main(int argc, char** argv) {
   std::string only;  // time this pose alone, as when profiling it
   std::vector<std::string> journeys = kJourneys;
   std::vector<int> scales = {1, 2};
-  int passes = 2;  // each journey's, each frame timed as the least of them
+  // Each journey once by default: its frames are set against fill frames timed among them,
+  // which share whatever the machine did meanwhile; more passes take each frame's least.
+  int passes = 1;
   std::string frameLogDir;  // every journey frame's time and pose, one file per journey and scale
   if (argc == 3 && (std::string(argv[1]) == "compare" || std::string(argv[1]) == "frames")) {
     QGuiApplication app(argc, argv);
