@@ -127,8 +127,8 @@ std::vector<ScreenPoint> PartOutline(const PanelPart& part, const ViewSetup& vie
 }  // namespace
 
 SightLineReport CheckSightLines(const std::vector<PanelGroup>& groups, const ViewSetup& view,
-                                const std::vector<PanelHit>& hits,
-                                const std::vector<PanelPart>& clips,
+                                std::span<const PanelHit> hits,
+                                std::span<const PanelPart> clips,
                                 const SightLineOptions& options) {
   const int w = std::max(1, view.width), h = std::max(1, view.height);
   const std::size_t pixels = std::size_t(w) * std::size_t(h);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,6 @@ struct SightLineOptions {
 // plane, and checks each pixel's first panel against what the frame found to show: `hits` (with
 // their `clip` indices into `clips`, the parts that alone can show, in world coordinates).
 SightLineReport CheckSightLines(const std::vector<PanelGroup>& groups, const ViewSetup& view,
-                                const std::vector<PanelHit>& hits,
-                                const std::vector<PanelPart>& clips,
+                                std::span<const PanelHit> hits,
+                                std::span<const PanelPart> clips,
                                 const SightLineOptions& options = {});

@@ -11,8 +11,8 @@ SightLineReport LastFrameSightLines(TowerView& view) {
     const Vector3 at = group->GetPosition();
     groups.push_back({&group->Panels(), {at.X, at.Y, at.Z}});
   }
-  const GlBackend& device = view.Device();
-  return CheckSightLines(groups, device.LastView(), device.LastHits(), device.LastClips());
+  const FrameDraw& frame = view.Device().LastFrame();
+  return CheckSightLines(groups, frame.view, frame.hits, frame.clips);
 }
 
 std::string DescribeMissing(const SightLineReport& r) {

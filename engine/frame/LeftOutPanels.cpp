@@ -1,8 +1,8 @@
-#include "engine/draw/LeftOutPanels.h"
+#include "engine/frame/LeftOutPanels.h"
 
 #include <algorithm>
 
-void LeftOutPanels::Build(const std::vector<PanelHit>& hits, const PanelLayout& layout) {
+void LeftOutPanels::Build(std::span<const PanelHit> hits, const PanelLayout& layout) {
   const std::size_t groups = layout.first.size();
   hit_.resize(groups);
   for (std::size_t g = 0; g < groups; ++g) hit_[g].assign(layout.first[g].size(), 0);
@@ -10,9 +10,7 @@ void LeftOutPanels::Build(const std::vector<PanelHit>& hits, const PanelLayout& 
     if (hit.group >= 0 && std::size_t(hit.group) < groups && hit.panel >= 0 &&
         std::size_t(hit.panel) < hit_[std::size_t(hit.group)].size())
       hit_[std::size_t(hit.group)][std::size_t(hit.panel)] = 1;
-  sets_.clear();
-  firsts_.clear();
-  counts_.clear();
+  batches_.clear();
   panels_ = 0;
   for (std::size_t g = 0; g < groups; ++g) {
     order_.clear();
@@ -21,16 +19,12 @@ void LeftOutPanels::Build(const std::vector<PanelHit>& hits, const PanelLayout& 
     std::sort(order_.begin(), order_.end());
     panels_ += order_.size();
     for (const auto& [first, texture] : order_) {
-      if (sets_.empty() || sets_.back().group != std::int32_t(g) ||
-          sets_.back().texture != texture)
-        sets_.push_back({std::int32_t(g), texture, firsts_.size(), firsts_.size()});
-      if (sets_.back().end > sets_.back().begin && firsts_.back() + counts_.back() == first) {
-        counts_.back() += 6;
-        continue;
-      }
-      firsts_.push_back(first);
-      counts_.push_back(6);
-      sets_.back().end = firsts_.size();
+      PanelBatch* last = batches_.empty() ? nullptr : &batches_.back();
+      if (last && last->group == std::int32_t(g) && last->texture == texture &&
+          last->first + last->count == first)
+        last->count += 6;
+      else
+        batches_.push_back({std::int32_t(g), texture, first, 6});
     }
   }
 }

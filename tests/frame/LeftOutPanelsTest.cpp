@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/draw/LeftOutPanels.h"
+#include "engine/frame/LeftOutPanels.h"
 
 namespace {
 
@@ -20,9 +20,7 @@ struct Range {
 
 std::vector<Range> Ranges(const LeftOutPanels& rest) {
   std::vector<Range> out;
-  for (const LeftOutPanels::Set& set : rest.Sets())
-    for (std::size_t k = set.begin; k < set.end; ++k)
-      out.push_back({set.group, set.texture, rest.Firsts()[k], rest.Counts()[k]});
+  for (const PanelBatch& b : rest.Batches()) out.push_back({b.group, b.texture, b.first, b.count});
   return out;
 }
 
