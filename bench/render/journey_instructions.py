@@ -107,14 +107,22 @@ def main():
             folder = os.path.join(work, "%s-%d" % (name, c))
             os.makedirs(folder, exist_ok=True)
             runs.append((name, c, part, folder))
-    pending = list(runs)
+    # A chunk that fails is run once more: `xvfb-run -a` started at once by several chunks may
+    # give two of them the same display, and the one that loses never reaches its first frame.
+    pending = [(run, 2) for run in runs]
     active = []
     while pending or active:
         while pending and len(active) < args.jobs:
-            name, c, part, folder = pending.pop(0)
-            active.append((start_chunk(args.bench, part, folder), folder))
-        process, folder = active.pop(0)
+            (name, c, part, folder), tries = pending.pop(0)
+            active.append((start_chunk(args.bench, part, folder), (name, c, part, folder), tries))
+        process, run, tries = active.pop(0)
         if process.wait() != 0:
+            folder = run[3]
+            if tries > 1:
+                for old in glob.glob(os.path.join(folder, "callgrind.out*")):
+                    os.remove(old)
+                pending.append((run, tries - 1))
+                continue
             sys.exit("journey_instructions.py: the count failed; see %s" % os.path.join(folder, "log.txt"))
 
     status = 0
