@@ -42,7 +42,7 @@ int ViewProgram::Load() {
   // them.
   windows_.PrintLine("Ascentor 0.3 Alpha");
   // The pictures are read while the device and its context start, which takes as long.
-  engine_->SetSearchFolder(windows_.ProgramFolder());
+  engine_->SetSearchFolders(windows_.TextureFolders());
   PrefetchTextures(*textureFactory_);
   if (!engine_->SelectDevice()) return 0;  // ends at once, without the shutdown
   windows_.ProcessEvents();
@@ -55,12 +55,12 @@ int ViewProgram::Load() {
 }
 
 void ViewProgram::StartUp() {
-  const std::string folder = windows_.ProgramFolder();
-  engine_->SetSearchFolder(folder);
+  const std::vector<std::string> folders = windows_.TextureFolders();
+  engine_->SetSearchFolders(folders);
   engine_->InitWindowed(windows_.ViewHandle(), true, 0);
   engine_->SetEngineFlag(true);
   input_ = std::make_unique<InputDevice>(*engine_);
-  engine_->SetSearchFolder(folder);
+  engine_->SetSearchFolders(folders);
 
   groups_ = CreateMeshGroups(*scene_);
   scene_->SetViewRange(90.0f, 10000.0f);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -23,6 +24,9 @@ class WindowSystem {
 
   virtual WindowHandle ViewHandle() = 0;
   virtual std::string ProgramFolder() = 0;
+  // The folders the program's pictures are read from, looked in in this order: by default the
+  // program's folder alone.
+  virtual std::vector<std::string> TextureFolders() { return {ProgramFolder()}; }
   virtual std::string ScreenshotPath() = 0;
   virtual PanelControls& Panel() = 0;
   // A failure that the program reports and survives (a screenshot it could not write).

@@ -47,6 +47,10 @@ std::string QtWindowSystem::ProgramFolder() {
   return folder.empty() ? QCoreApplication::applicationDirPath().toStdString() : folder;
 }
 
+std::vector<std::string> QtWindowSystem::TextureFolders() {
+  return TextureFoldersOf(ProgramFolder(), ASCENTOR_INSTALLED_TEXTURES);
+}
+
 std::string QtWindowSystem::ScreenshotPath() {
   QString folder = QString::fromStdString(PicturesFolder());
   if (folder.isEmpty()) folder = QDir::homePath();
