@@ -86,7 +86,7 @@ bool ViewProgram::RunFrame() {
   limiter_.LimitFrameRate(kFramesPerSecond);
   engine_->ClearFrame(false);
   // Keys.
-  HandleKeys(*input_, *camera_, *engine_, Car, windows_, screenshotProblem_);
+  HandleKeys(*input_, *camera_, *engine_, Car, windows_, screenshot_);
   // Trip start, then floor update.
   TripStart(elevatorState_, Car);
   FloorUpdate(elevatorState_, Car);

@@ -29,6 +29,8 @@ class WindowSystem {
   virtual std::vector<std::string> TextureFolders() { return {ProgramFolder()}; }
   virtual std::string ScreenshotPath() = 0;
   virtual PanelControls& Panel() = 0;
+  // Tells the user where the screenshot went: once a press of F1, when it is written.
+  virtual void ReportScreenshot(const std::string& path) { (void)path; }
   // A failure that the program reports and survives (a screenshot it could not write).
   virtual void ReportProblem(const std::string& message) = 0;
 };

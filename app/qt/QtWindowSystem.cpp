@@ -61,6 +61,13 @@ std::string QtWindowSystem::ScreenshotPath() {
 
 PanelControls& QtWindowSystem::Panel() { return panel_; }
 
+// On standard output, where a user who started the program from a shell sees it, and as the
+// panel's tooltip; the view's caption and the panel's status box keep their texts.
+void QtWindowSystem::ReportScreenshot(const std::string& path) {
+  std::cout << "ascentor: screenshot saved to " << path << std::endl;
+  panel_.ShowScreenshotPlace(QString::fromStdString(path));
+}
+
 void QtWindowSystem::ReportProblem(const std::string& message) {
   std::cerr << "ascentor: " << message << std::endl;
 }

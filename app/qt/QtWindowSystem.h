@@ -24,6 +24,7 @@ class QtWindowSystem : public WindowSystem {
   std::vector<std::string> TextureFolders() override;
   std::string ScreenshotPath() override;
   PanelControls& Panel() override;
+  void ReportScreenshot(const std::string& path) override;
   void ReportProblem(const std::string& message) override;
 
  private:

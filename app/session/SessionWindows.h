@@ -33,6 +33,7 @@ class SessionWindows : public WindowSystem {
   std::vector<std::string> TextureFolders() override { return windows_.TextureFolders(); }
   std::string ScreenshotPath() override { return windows_.ScreenshotPath(); }
   PanelControls& Panel() override { return windows_.Panel(); }
+  void ReportScreenshot(const std::string& path) override { windows_.ReportScreenshot(path); }
   void ReportProblem(const std::string& message) override { windows_.ReportProblem(message); }
 
  private:

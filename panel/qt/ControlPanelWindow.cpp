@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include "elevator/SharedElevatorState.h"
 #include "panel/FloorRequest.h"
@@ -56,6 +59,8 @@ ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidg
   setTabOrder(goButton, syncBox);
 
   connect(goButton, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  // Moving the slider does nothing by itself; it only shows which floor "Go" would ask for.
+  connect(floorSlider, &QSlider::valueChanged, this, [this] { ShowSliderFloor(); });
   ResetControls();
 }
 
@@ -97,9 +102,33 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event) {
 
 void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value()); }
 
+void ControlPanelWindow::ShowScreenshotPlace(const QString& path) {
+  setToolTip(QStringLiteral("Screenshot saved to %1").arg(path));
+}
+
+// The floor as the slider's tooltip, shown at once above the handle while the user moves it
+// (dragging, the keys, a click on the groove), and kept for a hover after.
+void ControlPanelWindow::ShowSliderFloor() {
+  const QString name = QString::fromStdString(SliderFloorName(floorSlider->value()));
+  floorSlider->setToolTip(name);
+  const bool moving = floorSlider->isSliderDown() || floorSlider->hasFocus();
+  if (!moving || !floorSlider->isVisible()) return;
+  QStyleOptionSlider option;
+  option.initFrom(floorSlider);
+  option.orientation = floorSlider->orientation();
+  option.minimum = floorSlider->minimum();
+  option.maximum = floorSlider->maximum();
+  option.sliderPosition = floorSlider->value();
+  option.sliderValue = floorSlider->value();
+  const QRect handle = floorSlider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                            QStyle::SC_SliderHandle, floorSlider);
+  QToolTip::showText(floorSlider->mapToGlobal(handle.topLeft()), name, floorSlider);
+}
+
 void ControlPanelWindow::ResetControls() {
   statusBox->clear();
   shownText_.clear();
   floorSlider->setValue(kLowestPosition);
+  ShowSliderFloor();  // also when the slider was there already
   syncBox->setChecked(true);
 }

@@ -22,6 +22,9 @@ class ControlPanelWindow : public QWidget, public PanelControls {
   bool SyncTicked() override;
   void SetStatusText(const std::string& text) override;
 
+  // Says where the last screenshot went, as the panel's tooltip.
+  void ShowScreenshotPlace(const QString& path);
+
   // Shows the panel unless the user has closed it: once closed it stays off screen.
   void ShowPanel();
   bool WasClosed() const { return closed_; }
@@ -37,6 +40,7 @@ class ControlPanelWindow : public QWidget, public PanelControls {
  private:
   void Command1_Click();
   void ResetControls();
+  void ShowSliderFloor();
 
   SharedElevatorState& elevatorState_;
   std::string shownText_;  // what statusBox holds, as last given

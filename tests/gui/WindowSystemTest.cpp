@@ -1,12 +1,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +42,7 @@ class WindowSystemTest : public QObject {
   void StopSignalBecomesACloseRequest();
   void EventProcessingDeliversDeferredDeletes();
   void ScreenshotGoesIntoTheUsersPicturesFolder();
+  void ScreenshotPlaceIsToldOnStandardOutputAndThePanelsTooltip();
 };
 
 void WindowSystemTest::ViewIsCentredWithItsCaptionAndSize() {
@@ -183,6 +187,26 @@ void WindowSystemTest::ScreenshotGoesIntoTheUsersPicturesFolder() {
   QCOMPARE(shot.fileName(), QStringLiteral("shot.bmp"));
   QCOMPARE(shot.absolutePath(), home.path() + QStringLiteral("/Pictures"));
   QVERIFY2(QFileInfo(shot.absolutePath()).isDir(), qPrintable(path));
+}
+
+// One line on standard output a report, and the panel's tooltip; the status box and both
+// windows' captions keep their texts.
+void WindowSystemTest::ScreenshotPlaceIsToldOnStandardOutputAndThePanelsTooltip() {
+  SharedElevatorState elevatorState;
+  ViewWindow view;
+  ControlPanelWindow panel(elevatorState);
+  QtWindowSystem windows(view, panel);
+  panel.SetStatusText("report");
+  std::ostringstream out;
+  std::streambuf* const old = std::cout.rdbuf(out.rdbuf());
+  windows.ReportScreenshot("/home/user/Pictures/shot.bmp");
+  std::cout.rdbuf(old);
+  QCOMPARE(QString::fromStdString(out.str()),
+           QStringLiteral("ascentor: screenshot saved to /home/user/Pictures/shot.bmp\n"));
+  QCOMPARE(panel.toolTip(), QStringLiteral("Screenshot saved to /home/user/Pictures/shot.bmp"));
+  QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("report"));
+  QCOMPARE(panel.windowTitle(), QStringLiteral("Ascentor 0.4 Alpha"));
+  QCOMPARE(view.title(), QStringLiteral("Ascentor"));
 }
 
 QTEST_MAIN(WindowSystemTest)
