@@ -102,8 +102,12 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event) {
 
 void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value()); }
 
+// Popped up at once along the panel's foot for a few seconds, while the user is on the view, and
+// kept as the panel's hover tooltip after.
 void ControlPanelWindow::ShowScreenshotPlace(const QString& path) {
-  setToolTip(QStringLiteral("Screenshot saved to %1").arg(path));
+  const QString text = QStringLiteral("Screenshot saved to %1").arg(path);
+  setToolTip(text);
+  if (isVisible()) QToolTip::showText(mapToGlobal(QPoint(8, height() - 8)), text, this, {}, 4000);
 }
 
 // The floor as the slider's tooltip, shown at once above the handle while the user moves it

@@ -22,7 +22,7 @@ class ControlPanelWindow : public QWidget, public PanelControls {
   bool SyncTicked() override;
   void SetStatusText(const std::string& text) override;
 
-  // Says where the last screenshot went, as the panel's tooltip.
+  // Says where the last screenshot went, as the panel's tooltip, shown at once.
   void ShowScreenshotPlace(const QString& path);
 
   // Shows the panel unless the user has closed it: once closed it stays off screen.

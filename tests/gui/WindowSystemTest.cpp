@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app/qt/QtWindowSystem.h"
@@ -196,6 +197,8 @@ void WindowSystemTest::ScreenshotPlaceIsToldOnStandardOutputAndThePanelsTooltip(
   ViewWindow view;
   ControlPanelWindow panel(elevatorState);
   QtWindowSystem windows(view, panel);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
   panel.SetStatusText("report");
   std::ostringstream out;
   std::streambuf* const old = std::cout.rdbuf(out.rdbuf());
@@ -204,6 +207,9 @@ void WindowSystemTest::ScreenshotPlaceIsToldOnStandardOutputAndThePanelsTooltip(
   QCOMPARE(QString::fromStdString(out.str()),
            QStringLiteral("ascentor: screenshot saved to /home/user/Pictures/shot.bmp\n"));
   QCOMPARE(panel.toolTip(), QStringLiteral("Screenshot saved to /home/user/Pictures/shot.bmp"));
+  // Shown at once, with no hover: the user is on the view.
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), panel.toolTip());
   QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("report"));
   QCOMPARE(panel.windowTitle(), QStringLiteral("Ascentor 0.4 Alpha"));
   QCOMPARE(view.title(), QStringLiteral("Ascentor"));
