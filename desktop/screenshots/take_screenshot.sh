@@ -12,6 +12,6 @@ pid=$!
 # The script's last frame, at about 50 frames a second, and a margin.
 last=$(grep -o '^[0-9-]*' "$script" | tr - '\n' | sort -n | tail -n 1)
 sleep $((last / 40 + 5))
-view=$(xdotool search --pid "$pid" --onlyvisible --name '^Ascentor$' | head -n 1)
+view=$(xdotool search --all --pid "$pid" --onlyvisible --name '^Ascentor$' | head -n 1)
 import -window "$view" "$work/view.png"
 mv "$work/view.png" "$out"
