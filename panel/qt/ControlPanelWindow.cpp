@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -103,11 +106,21 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event) {
 void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value()); }
 
 // Popped up at once along the panel's foot for a few seconds, while the user is on the view, and
-// kept as the panel's hover tooltip after.
+// kept as the panel's hover tooltip after. It does not pop up over another of the program's
+// windows: over the 3D view it would hide what the user is looking at.
 void ControlPanelWindow::ShowScreenshotPlace(const QString& path) {
   const QString text = QStringLiteral("Screenshot saved to %1").arg(path);
   setToolTip(text);
-  if (isVisible()) QToolTip::showText(mapToGlobal(QPoint(8, height() - 8)), text, this, {}, 4000);
+  if (!isVisible()) return;
+  const QPoint at = mapToGlobal(QPoint(8, height() - 8));
+  // The tip's place, a little larger than its text with the style's margins.
+  const QRect tip(at, QFontMetrics(QToolTip::font()).size(0, text) + QSize(16, 12));
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (!window->isVisible() || window == windowHandle() || window->type() == Qt::ToolTip)
+      continue;
+    if (window->frameGeometry().intersects(tip)) return;
+  }
+  QToolTip::showText(at, text, this, {}, 4000);
 }
 
 // The floor as the slider's tooltip, shown at once above the handle while the user moves it

@@ -201,15 +201,30 @@ void WindowSystemTest::ScreenshotPlaceIsToldOnStandardOutputAndThePanelsTooltip(
   QVERIFY(QTest::qWaitForWindowExposed(&panel));
   panel.SetStatusText("report");
   std::ostringstream out;
-  std::streambuf* const old = std::cout.rdbuf(out.rdbuf());
-  windows.ReportScreenshot("/home/user/Pictures/shot.bmp");
-  std::cout.rdbuf(old);
+  {
+    // Standard output into `out` while the report is made, and back however this ends.
+    struct Capture {
+      std::streambuf* old;
+      ~Capture() { std::cout.rdbuf(old); }
+    } capture{std::cout.rdbuf(out.rdbuf())};
+    windows.ReportScreenshot("/home/user/Pictures/shot.bmp");
+  }
   QCOMPARE(QString::fromStdString(out.str()),
            QStringLiteral("ascentor: screenshot saved to /home/user/Pictures/shot.bmp\n"));
   QCOMPARE(panel.toolTip(), QStringLiteral("Screenshot saved to /home/user/Pictures/shot.bmp"));
   // Shown at once, with no hover: the user is on the view.
   QTRY_VERIFY(QToolTip::isVisible());
   QCOMPARE(QToolTip::text(), panel.toolTip());
+  // But not over the view itself, wherever the view stands: only as the hover tooltip then.
+  QToolTip::hideText();
+  QTRY_VERIFY(!QToolTip::isVisible());
+  view.setGeometry(QRect(panel.mapToGlobal(QPoint(0, panel.height() - 20)), QSize(696, 528)));
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  panel.ShowScreenshotPlace(QStringLiteral("/home/user/Pictures/second.bmp"));
+  QCOMPARE(panel.toolTip(), QStringLiteral("Screenshot saved to /home/user/Pictures/second.bmp"));
+  QTest::qWait(200);
+  QVERIFY(!QToolTip::isVisible());
   QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("report"));
   QCOMPARE(panel.windowTitle(), QStringLiteral("Ascentor 0.4 Alpha"));
   QCOMPARE(view.title(), QStringLiteral("Ascentor"));
