@@ -11,7 +11,7 @@ window_icon_of() {  # the size of the first icon a window carries, as "W x H", o
 check_installed_program() {  # check_installed_program <ascentor>
   local program=$1 elsewhere=$work/elsewhere icon saved
   mkdir -p "$elsewhere"
-  (cd "$elsewhere" && exec env LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" >"$work/out" 2>&1) &
+  (cd "$elsewhere" && LD_PRELOAD=${ASCENTOR_PRELOAD:-} exec "$program" >"$work/out" 2>&1) &
   pid=$!
   view=$(window_named "Ascentor") || fail "no window \"Ascentor\" from $program"
   panel=$(window_named "Ascentor 0.4 Alpha") || fail "no window \"Ascentor 0.4 Alpha\""
