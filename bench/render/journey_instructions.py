@@ -29,6 +29,8 @@ import subprocess
 import sys
 import tempfile
 
+WITH_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "with_display.sh")
+
 
 def read_poses(path, every):
     """Every `every`th frame's pose of a frame log: x y z yaw pitch carY."""
@@ -61,8 +63,10 @@ def start_chunk(bench, poses, folder):
     with open(os.path.join(folder, "poses.txt"), "w") as f:
         f.write("\n".join(poses) + "\n")
     env = dict(os.environ, LP_NUM_THREADS="0")
+    # Each chunk on an X server of its own, whose display Xvfb picks itself (with_display.sh), so
+    # that chunks started at once never share one.
     command = [
-        "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+        "bash", WITH_DISPLAY,
         "valgrind", "--tool=callgrind", "--smc-check=all-non-file",
         "--callgrind-out-file=" + os.path.join(folder, "callgrind.out"),
         "--toggle-collect=CountedFillFrame*", "--toggle-collect=CountedPoseFrame*",
@@ -107,22 +111,15 @@ def main():
             folder = os.path.join(work, "%s-%d" % (name, c))
             os.makedirs(folder, exist_ok=True)
             runs.append((name, c, part, folder))
-    # A chunk that fails is run once more: `xvfb-run -a` started at once by several chunks may
-    # give two of them the same display, and the one that loses never reaches its first frame.
-    pending = [(run, 2) for run in runs]
+    pending = list(runs)
     active = []
     while pending or active:
         while pending and len(active) < args.jobs:
-            (name, c, part, folder), tries = pending.pop(0)
-            active.append((start_chunk(args.bench, part, folder), (name, c, part, folder), tries))
-        process, run, tries = active.pop(0)
+            name, c, part, folder = pending.pop(0)
+            active.append((start_chunk(args.bench, part, folder), (name, c, part, folder)))
+        process, run = active.pop(0)
         if process.wait() != 0:
             folder = run[3]
-            if tries > 1:
-                for old in glob.glob(os.path.join(folder, "callgrind.out*")):
-                    os.remove(old)
-                pending.append((run, tries - 1))
-                continue
             sys.exit("journey_instructions.py: the count failed; see %s" % os.path.join(folder, "log.txt"))
 
     status = 0
