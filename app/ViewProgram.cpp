@@ -42,7 +42,7 @@ int ViewProgram::Run() {
   // them.
   windows_.PrintLine("Ascentor 0.3 Alpha");
   // The pictures are read while the device and its context start, which takes as long.
-  engine_->SetSearchFolder(windows_.ProgramFolder());
+  engine_->SetSearchFolders(windows_.TextureFolders());
   PrefetchTextures(*textureFactory_);
   if (!engine_->SelectDevice()) return 0;  // ends at once, without the shutdown
   windows_.ProcessEvents();
@@ -55,14 +55,14 @@ int ViewProgram::Run() {
 }
 
 void ViewProgram::StartUp() {
-  const std::string folder = windows_.ProgramFolder();
-  engine_->SetSearchFolder(folder);
+  const std::vector<std::string> folders = windows_.TextureFolders();
+  engine_->SetSearchFolders(folders);
   // The windowed flag, the options and the engine flag are the start-up's own calls; this engine
   // always draws into the window and reads none of them.
   engine_->InitWindowed(windows_.ViewHandle(), true, 0);
   engine_->SetEngineFlag(true);
   input_ = std::make_unique<InputDevice>(*engine_);
-  engine_->SetSearchFolder(folder);
+  engine_->SetSearchFolders(folders);
 
   groups_ = CreateMeshGroups(*scene_);
   scene_->SetViewRange(90.0f, 10000.0f);
@@ -88,7 +88,7 @@ bool ViewProgram::RunFrame() {
   limiter_.LimitFrameRate(kFramesPerSecond);
   engine_->ClearFrame(false);  // the flag is the call's own; this engine ignores it
   // Keys.
-  HandleKeys(*input_, *camera_, *engine_, Car, windows_, screenshotProblem_);
+  HandleKeys(*input_, *camera_, *engine_, Car, windows_, screenshot_);
   // Trip start, then floor update.
   TripStart(elevatorState_, Car);
   FloorUpdate(elevatorState_, Car);

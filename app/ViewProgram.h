@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/FrameObserver.h"
-#include "app/RepeatedProblem.h"
+#include "app/ScreenshotReports.h"
 #include "building/MeshGroups.h"
 #include "elevator/CarState.h"
 #include "elevator/SharedElevatorState.h"
@@ -70,5 +70,5 @@ class ViewProgram {
   MeshGroups groups_;
   std::string statusReport_;
   FrameObservers observers_;
-  RepeatedProblem screenshotProblem_;
+  ScreenshotReports screenshot_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -27,8 +28,13 @@ class WindowSystem {
 
   virtual WindowHandle ViewHandle() = 0;
   virtual std::string ProgramFolder() = 0;
+  // The folders the program's pictures are read from, looked in in this order: by default the
+  // program's folder alone.
+  virtual std::vector<std::string> TextureFolders() { return {ProgramFolder()}; }
   virtual std::string ScreenshotPath() = 0;
   virtual PanelControls& Panel() = 0;
+  // Tells the user where the screenshot went: once a press of F1, when it is written.
+  virtual void ReportScreenshot(const std::string& path) { (void)path; }
   // A failure that the program reports and survives (a screenshot it could not write).
   virtual void ReportProblem(const std::string& message) = 0;
 };

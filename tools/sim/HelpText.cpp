@@ -20,12 +20,11 @@ Commands:
            braking reference heights as lines
   panels   print every progress line and every panel of the tower, in the order the engine
            receives them
-  random-user
-           print the script of a random user: camera keys held, runs by hand and their
-           brakes, "Go" and "Sync", in frames 1 to N - 1 (--frames, 100000 by default); the
-           same --seed (1 by default) gives the same script from every build and platform;
-           --close-panel closes the panel once in the second half, --close-view closes the
-           view in frame N
+  random-user  print the script of a random user: camera keys held, runs by hand and
+           their brakes, "Go" and "Sync", in frames 1 to N - 1 (--frames, 100000 by
+           default); the same --seed (1 by default) gives the same script from every build
+           and platform; --close-panel closes the panel once in the second half,
+           --close-view closes the view in frame N
 
 Options:
   SCRIPT             the script file; - reads it from standard input
