@@ -36,7 +36,9 @@ step "Windows build" bash -c 'cmake --preset windows-core >/dev/null && cmake --
 # 0.01 s with no output and passed alone); the preset runs a failed test once more. A test that
 # fails twice still fails the check.
 step "Windows tests" ctest --preset windows-core
-step "WebAssembly runner" bash -c 'cmake --preset web >/dev/null && cmake --build --preset web --target ascentor-sim'
+# The page takes its pictures from the GCC build's texture generator.
+step "WebAssembly build" bash -c 'cmake --preset web >/dev/null && cmake --build --preset web'
+step "The page in Chromium" ctest --preset web
 
 gcc=build/release/bin/ascentor-sim
 clang=build/clang/bin/ascentor-sim

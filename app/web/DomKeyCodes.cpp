@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-int ScanCodeFromDomCode(std::string_view code) {
-  // The twelve keys the frame loop polls, as the desktop program maps them.
-  static constexpr std::array<std::pair<std::string_view, int>, 12> kKeys = {{
+namespace {
+// The twelve keys the frame loop polls, as the desktop program maps them.
+constexpr std::array<std::pair<std::string_view, int>, 12> kKeys = {{
       {"Escape", 1},
       {"Digit1", 2},
       {"Digit2", 3},
@@ -18,7 +18,12 @@ int ScanCodeFromDomCode(std::string_view code) {
       {"End", 128 + 79},
       {"ArrowDown", 128 + 80},
       {"PageDown", 128 + 81},
-  }};
+}};
+}  // namespace
+
+std::span<const std::pair<std::string_view, int>> PolledDomCodes() { return kKeys; }
+
+int ScanCodeFromDomCode(std::string_view code) {
   for (const auto& [name, scanCode] : kKeys)
     if (name == code) return scanCode;
   return -1;

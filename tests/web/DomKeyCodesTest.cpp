@@ -24,3 +24,12 @@ TEST(DomKeyCodesTest, OtherKeysAreNotPolled) {
                                 "Backquote", "arrowup", "Arrow", "", "Escape ", "1", "&"})
     EXPECT_EQ(ScanCodeFromDomCode(code), -1) << '"' << code << '"';
 }
+
+// The page's table is the same mapping, each code once.
+TEST(DomKeyCodesTest, TheTableHoldsEachPolledCodeOnce) {
+  const auto table = PolledDomCodes();
+  EXPECT_EQ(table.size(), 12u);
+  for (const auto& [code, scanCode] : table) EXPECT_EQ(ScanCodeFromDomCode(code), scanCode) << code;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = i + 1; j < table.size(); ++j) EXPECT_NE(table[i].second, table[j].second);
+}

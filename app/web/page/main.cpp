@@ -22,9 +22,15 @@ EM_JS(int, ascentor_page_traced, (), { return Module.page.traced ? 1 : 0; });
 EM_JS(void, ascentor_page_ended, (), { Module.page.ended(); });
 EM_JS(void, ascentor_page_failed, (const char* text), { Module.page.failed(UTF8ToString(text)); });
 
-// The page asks which keys the program polls, to keep the browser's own use of them.
-extern "C" EMSCRIPTEN_KEEPALIVE int ascentor_scan_code(const char* domCode) {
-  return ScanCodeFromDomCode(domCode);
+// The keys the program polls, as lines "CODE SCANCODE", for the page to map the key events
+// by and to keep the browser's own use of those keys. Asked once, before the program runs:
+// nothing may call into the program while it sleeps.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ascentor_key_table() {
+  static std::string table;
+  table.clear();
+  for (const auto& [code, scanCode] : PolledDomCodes())
+    table += std::string(code) + " " + std::to_string(scanCode) + "\n";
+  return table.c_str();
 }
 
 int main() {

@@ -126,7 +126,9 @@ async function start() {
     print: text => console.log(text),
     printErr: text => console.warn(text),
     onRuntimeInitialized() {
-      scanCode = code => Module.ccall("ascentor_scan_code", "number", ["string"], [code]);
+      const table = new Map(Module.ccall("ascentor_key_table", "string", [], []).trim().split("\n")
+        .map(line => line.split(" ")).map(([code, scan]) => [code, Number(scan)]));
+      scanCode = code => (table.has(code) ? table.get(code) : -1);
       running = true;
       document.body.dataset.state = "running";
     },
