@@ -67,6 +67,7 @@ void WebGlBackend::ClearFrame() {
 void WebGlBackend::Clear() { submitter_.Clear(width_, height_); }
 
 void WebGlBackend::Render(const Scene& scene, const Camera& camera, const TextureTable& textures) {
+  const double start = timing_ ? emscripten_get_now() : 0.0;
   if (textures_.Ensure(textures)) frames_.Invalidate();
   frames_.EnsureGeometry(scene, std::int32_t(textures.Entries().size()));
   submitter_.Upload(frames_.Geometry());
@@ -81,6 +82,10 @@ void WebGlBackend::Render(const Scene& scene, const Camera& camera, const Textur
   frame_ = FrameState::Drawn;
   if (const GLenum error = glGetError(); error != GL_NO_ERROR)
     throw RuntimeError("WebGL error " + std::to_string(error) + " while drawing the view");
+  if (timing_) {
+    glFinish();
+    EM_ASM({ console.log("frame_ms " + $0.toFixed(3)); }, emscripten_get_now() - start);
+  }
 }
 
 void WebGlBackend::PresentFrame() {

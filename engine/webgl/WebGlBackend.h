@@ -24,6 +24,12 @@ class WebGlBackend : public Backend {
   KeyboardState& Keyboard() override { return keyboard_; }
 
   int PanelsDrawn() const { return panelsDrawn_; }
+  // On: every frame is drawn (a still one too), waited for, and its time from the start of
+  // drawing to its end printed to the console as "frame_ms N", N in milliseconds.
+  void SetTiming(bool on) {
+    timing_ = on;
+    frames_.SetSkipUnchanged(!on);
+  }
 
  private:
   void Clear();
@@ -40,4 +46,5 @@ class WebGlBackend : public Backend {
   FrameState frame_ = FrameState::None;
   int panelsDrawn_ = 0;
   bool presentedAny_ = false;
+  bool timing_ = false;
 };

@@ -1,7 +1,7 @@
 // Ascentor in a browser page: the same start-up and frame loop, drawn with WebGL on the
 // page's canvas, the control panel as HTML beside it. With "?trace" in the page's address,
 // each frame's line (as the headless runner prints it) goes to the console, and the session
-// as a runner script to the console's warnings.
+// as a runner script to the console's warnings; with "?timing", each frame's drawing time.
 #include <emscripten.h>
 
 #include <exception>
@@ -19,6 +19,7 @@
 #include "pacing/SystemTickSource.h"
 
 EM_JS(int, ascentor_page_traced, (), { return Module.page.traced ? 1 : 0; });
+EM_JS(int, ascentor_page_timed, (), { return Module.page.timed ? 1 : 0; });
 EM_JS(void, ascentor_page_ended, (), { Module.page.ended(); });
 EM_JS(void, ascentor_page_failed, (const char* text), { Module.page.failed(UTF8ToString(text)); });
 
@@ -37,6 +38,7 @@ int main() {
   SharedElevatorState elevatorState;
   try {
     WebGlBackend backend;
+    backend.SetTiming(ascentor_page_timed() != 0);
     PageWindows windows(elevatorState, backend.Keyboard());
     std::optional<SessionRecorder> recorder;
     std::optional<FrameTrace> trace;

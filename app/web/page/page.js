@@ -38,6 +38,7 @@ async function decodePicture(file) {
 
 const page = {
   traced: new URLSearchParams(location.search).has("trace"),
+  timed: new URLSearchParams(location.search).has("timing"),
   show(which) {
     element(which === 0 ? "panel-window" : "view-window").hidden = false;
     if (which === 1) view.focus();
