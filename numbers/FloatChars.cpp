@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -134,9 +135,24 @@ bool Matches(const char* at, const char* last, const char* word) {
 // The float nearest to a positive decimal that lies strictly between half the least
 // subnormal and the midpoint above the largest float; halves go to the even mantissa.
 float NearestFloat(const ExactDecimal& d) {
-  // Floats are ordered as their bit patterns: the largest not above d, by bisection.
+  // Floats are ordered as their bit patterns: the largest not above d, by bisection. The
+  // library's double reading (of a text with no decimal point, so that no locale matters),
+  // narrowed to float, lies within a float or so of it: bisection starts round there, and over
+  // the whole range where that guess does not hold.
   std::uint32_t low = 0;
   std::uint32_t high = 0x7F7FFFFF;
+  const std::string text = d.digits + "e" + std::to_string(d.exponent);
+  const float guess = static_cast<float>(std::strtod(text.c_str(), nullptr));
+  if (std::isfinite(guess) && guess > 0.0f) {
+    const std::uint32_t bits = FloatBits(guess);
+    const std::uint32_t below = bits > 2 ? bits - 2 : 0;
+    const std::uint32_t above = bits + 2 < 0x7F7FFFFF ? bits + 2 : 0x7F7FFFFF;
+    if (CompareDecimals(ExactFloatMagnitude(FloatOfBits(below)), d) <= 0 &&
+        CompareDecimals(ExactFloatMagnitude(FloatOfBits(above)), d) > 0) {
+      low = below;
+      high = above - 1;
+    }
+  }
   while (low < high) {
     const std::uint32_t middle = low + (high - low + 1) / 2;
     if (CompareDecimals(ExactFloatMagnitude(FloatOfBits(middle)), d) <= 0) low = middle;
