@@ -29,7 +29,7 @@ ProgramSession::~ProgramSession() {
   if (trace_ && !trace_->Good()) std::cerr << "ascentor: the trace file could not be written whole\n";
 }
 
-void ProgramSession::Observe(ViewProgram& form) {
-  if (recorder_) form.AddObserver(*recorder_);
-  if (trace_) form.AddObserver(*trace_);
+void ProgramSession::Observe(ViewProgram& program) {
+  if (recorder_) program.AddObserver(*recorder_);
+  if (trace_) program.AddObserver(*trace_);
 }

@@ -29,7 +29,7 @@ class ProgramSession {
   // What the frame loop is to be given as its window system.
   WindowSystem& Windows() { return windows_; }
   // Adds the recording and the trace to the loop's observers.
-  void Observe(ViewProgram& form);
+  void Observe(ViewProgram& program);
 
  private:
   SessionWindows windows_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/StopSignals.h"
 #include "app/ViewProgram.h"
@@ -19,16 +20,9 @@
 #include "app/session/CommandLine.h"
 #include "app/session/SessionFiles.h"
 #include "elevator/SharedElevatorState.h"
+#include "engine/gl/GlBackend.h"
 #include "pacing/SystemTickSource.h"
 #include "panel/qt/ControlPanelWindow.h"
-
-#ifdef ASCENTOR_HAVE_GL
-#include "engine/gl/GlBackend.h"
-using ProgramBackend = GlBackend;
-#else
-#include "engine/headless/HeadlessBackend.h"
-using ProgramBackend = HeadlessBackend;
-#endif
 
 namespace {
 
@@ -59,6 +53,16 @@ class KeyboardLink {
   ViewWindow& view_;
 };
 
+// The program's icon in the sizes drawn at build time, for both windows.
+QIcon ProgramIcon() {
+  QIcon icon;
+#ifdef ASCENTOR_HAVE_ICON
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+#endif
+  return icon;
+}
+
 // --help, --version or a bad command line: printed, and the program ends at once.
 int EndAtOnce(const ProgramCommand& command) {
   std::fputs(command.out.c_str(), stdout);
@@ -87,6 +91,9 @@ int main(int argc, char** argv) {
       CatchStopSignals(std::chrono::milliseconds(800), "ascentor");
 
   QApplication application(argc, argv);
+  // The desktop entry the windows belong to, and its icon on both of them.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ASCENTOR_APP_ID));
+  QApplication::setWindowIcon(ProgramIcon());
   // The program never enters Qt's event loop and ends by itself, not with its last window.
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -97,14 +104,14 @@ int main(int argc, char** argv) {
   std::string failure;
   try {
     // The backend's OpenGL objects refer to the view, so it is released before the view.
-    ProgramBackend backend;
+    GlBackend backend;
     KeyboardLink link(view, backend.Keyboard());
     QtWindowSystem windows(view, panel);
     ProgramSession session(files, windows, view, panel, backend.Keyboard());
     SystemTickSource ticks;
     ViewProgram program(backend, session.Windows(), ticks, elevatorState);
     session.Observe(program);
-    return program.Load();
+    return program.Run();
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -53,7 +53,7 @@ int main() {
       ViewProgram program(backend, windows, ticks, elevatorState);
       if (recorder) program.AddObserver(*recorder);
       if (trace) program.AddObserver(*trace);
-      status = program.Load();
+      status = program.Run();
     }
     if (recorder) recorder->Finish();
     ascentor_page_ended();
