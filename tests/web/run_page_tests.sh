@@ -1,12 +1,12 @@
 #!/bin/bash
 # The page's tests in headless Chromium. Outside CI they are skipped (status 77) when Node,
-# npm or Chromium is missing; in CI (CI=true) that fails them.
+# npm or Chromium is missing; in CI (CI set) that fails them.
 # usage: run_page_tests.sh <page folder> <runner> [<desktop program>]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 export ASCENTOR_PAGE_DIR=$1 ASCENTOR_RUNNER=$2 ASCENTOR_DESKTOP=${3:-}
 missing() {
-  if [ "${CI:-}" = true ]; then echo "FAIL: $1"; exit 1; fi
+  if [ -n "${CI:-}" ]; then echo "FAIL: $1"; exit 1; fi
   echo "SKIP: $1"; exit 77
 }
 command -v node >/dev/null || missing "no node"
