@@ -197,3 +197,29 @@ test("a missing picture is a clear error on the page", async () => {
   await page.close();
   await withheld.close();
 });
+
+test("a click gives the view the keyboard, and the polled keys are kept from the browser", async () => {
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  await waitFor("the first frame", async () => (await pageState(page)) === "running" &&
+    (await page.$eval("#status", e => e.textContent)) !== "");
+  await page.click("#status");
+  await page.click("#view");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "view");
+  // Whether the page kept the browser from a key's own action (scrolling, help).
+  const prevented = code => page.evaluate(c => !document.getElementById("view").dispatchEvent(
+    new KeyboardEvent("keydown", {code: c, bubbles: true, cancelable: true})), code);
+  for (const code of ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "PageUp", "PageDown",
+                      "Home", "End", "F1", "Digit1", "Digit2", "Escape"])
+    assert.equal(await prevented(code), true, code);
+  for (const code of ["KeyA", "Numpad8", "Tab"]) assert.equal(await prevented(code), false, code);
+  // The slider: arrow keys one position, page keys five, within 1 to 138.
+  await page.focus("#slider");
+  const steps = [["PageUp", "6"], ["ArrowRight", "7"], ["PageDown", "2"], ["PageDown", "1"], ["End", "138"],
+                 ["PageUp", "138"]];
+  for (const [key, value] of steps) {
+    await page.keyboard.press(key);
+    assert.equal(await page.$eval("#slider", e => e.value), value, key);
+  }
+  await page.close();
+});
