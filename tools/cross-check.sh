@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The Qt-free libraries, the headless runner and their tests built with Clang and for Windows
-# (MinGW-w64, run under Wine), beside the GCC build that tools/test.sh makes. All three runners
-# must print the same bytes for every scenario script of the tests and for a long random user;
-# the first frame that differs is printed and the check fails. Each step's time is printed.
+# (MinGW-w64, run under Wine), and the runner built for WebAssembly (run by Node), beside the
+# GCC build that tools/test.sh makes. All four runners must print the same bytes for every
+# scenario script of the tests and for a long random user; the first frame that differs is
+# printed and the check fails. Each step's time is printed.
 # CI builds the GCC tree once, in a lane of its own beside this check: there it sets
 # ASCENTOR_GCC_BUILT to a file that appears once that build is done, and to the lane's process
 # id in ASCENTOR_GCC_LANE, and this check waits for it before the comparison instead of
 # building the runner itself. ASCENTOR_SKIP_DEPS=1 leaves out the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -n "${ASCENTOR_SKIP_DEPS:-}" ] || bash tools/install-deps.sh cross
+[ -n "${ASCENTOR_SKIP_DEPS:-}" ] || bash tools/install-deps.sh cross web
 
 work=$(mktemp -d)
 # One Wine prefix for the whole check: Wine's first start in a new prefix takes some 20 s.
@@ -101,17 +102,22 @@ gcc_built() {
   return 1
 }
 if [ -n "${ASCENTOR_GCC_BUILT:-}" ]; then
-  step "GCC runner (waiting for CI's GCC build)" bash -c "$(declare -f gcc_built); until gcc_built; do :; done"
+  step "GCC build (waiting for CI's)" bash -c "$(declare -f gcc_built); until gcc_built; do :; done"
 else
-  step "GCC runner" cmake --build --preset release -j 8 --target ascentor-sim
+  step "GCC runner, program and pictures" cmake --build --preset release -j 8 --target ascentor-sim ascentor textures
 fi
+# The page takes its pictures from the GCC build's texture generator.
+step "WebAssembly build" bash -c 'cmake --preset web >/dev/null &&
+  nice -n "${ASCENTOR_BUILD_NICE:-0}" cmake --build --preset web'
+step "The page in Chromium" ctest --preset web
 
 gcc=build/release/bin/ascentor-sim
 clang=build/clang/bin/ascentor-sim
 windows=build/windows-core/bin/ascentor-sim.exe
+web=build/web/bin/ascentor-sim.js
 
 # The long random user: more than a hundred thousand frames of walking, direction keys, "Go" and
-# "Sync". Each runner writes it from the same seed, and the three scripts must be the same bytes.
+# "Sync". Each runner writes it from the same seed, and the four scripts must be the same bytes.
 long_frames=300000
 random_user() {
   local runner=$1
@@ -121,8 +127,10 @@ random_user() {
 }
 same_random_user() {
   random_user gcc "$gcc" && random_user clang "$clang" && random_user windows "$wine" "$windows" &&
+    random_user web node "$web" &&
     cmp "$work/random-user.gcc" "$work/random-user.clang" &&
     cmp "$work/random-user.gcc" "$work/random-user.windows" &&
+    cmp "$work/random-user.gcc" "$work/random-user.web" &&
     cp "$work/random-user.gcc" "$work/random-user.script"
 }
 step "Random user written alike by each runner" same_random_user
@@ -141,8 +149,10 @@ compare() {
     { "$clang" run "$script" "${options[@]}" && echo "exit 0" || echo "exit $?"; } >"$work/$name.clang"
     { "$wine" "$windows" run "$script" "${options[@]}" && echo "exit 0" || echo "exit $?"; } \
       >"$work/$name.windows"
+    { node "$web" run "$script" "${options[@]}" && echo "exit 0" || echo "exit $?"; } \
+      >"$work/$name.web"
     [ "$(wc -l <"$work/$name.gcc")" -gt 1 ] || { echo "$name: the GCC runner printed no frame"; failed=1; }
-    for other in clang windows; do
+    for other in clang windows web; do
       if ! python3 tools/scripts/first_difference.py gcc "$work/$name.gcc" "$other" "$work/$name.$other"; then
         echo "$name: the $other runner differs from the GCC runner"
         failed=1
