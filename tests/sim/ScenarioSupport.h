@@ -12,6 +12,7 @@
 
 #include "engine/Camera.h"
 #include "engine/MeshGroup.h"
+#include "numbers/FloatChars.h"
 #include "tools/sim/Simulation.h"
 
 // What one loop frame of a scripted run leaves behind.
@@ -83,7 +84,7 @@ inline ScenarioFile LoadScenario(const std::string& name) {
     if (line.rfind("# frames: ", 0) == 0) file.frames = std::stoll(line.substr(10));
     if (line.rfind("# car at: ", 0) == 0) {
       const char* first = line.data() + 10;
-      std::from_chars(first, line.data() + line.size(), file.carAt);
+      FloatFromChars(first, line.data() + line.size(), file.carAt);
     }
   }
   if (file.frames <= 0) throw std::runtime_error(path + " has no \"# frames: N\" line");

@@ -8,6 +8,7 @@
 
 #include "app/QuotedWord.h"
 #include "app/session/Script.h"
+#include "numbers/FloatChars.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool ReadFrames(const std::string& text, std::int64_t& frames) {
 // A finite height in the script's own notation: digits, an optional "-" and ".".
 bool ReadHeight(const std::string& text, float& height) {
   if (text.empty() || text.find_first_not_of("-.0123456789") != std::string::npos) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), height);
+  const auto [end, error] = FloatFromChars(text.data(), text.data() + text.size(), height);
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(height);
 }
 
