@@ -1,0 +1,167 @@
+// The program's record and trace written to real files: failures kept and thrown at the frame
+// loop's next point, the open range flushed to the file, and an end from another thread.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/session/OutputFile.h"
+#include "app/session/SessionFiles.h"
+#include "app/session/SessionLog.h"
+#include "engine/KeyboardState.h"
+#include "panel/StatusReport.h"
+
+namespace {
+
+constexpr int kUp = 200;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The record's lines after its first (the comment that says what it is).
+std::string Lines(const std::string& record) { return record.substr(record.find('\n') + 1); }
+
+class SessionLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/session_log_test.XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder_ = name;
+    ReportWriteFailuresAsErrors();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Path(const char* name) const { return folder_ + "/" + name; }
+
+  void Open(const std::optional<std::string>& record, const std::optional<std::string>& trace) {
+    ProgramOptions options;
+    options.record = record;
+    options.trace = trace;
+    std::string error;
+    ASSERT_TRUE(files_.Open(options, error)) << error;
+    ASSERT_TRUE(files_.Start(error)) << error;
+  }
+
+  // One frame, its keys polled at its start.
+  static void Frame(SessionLog& log, std::int64_t frame, KeyboardState& keys) {
+    log.FrameBegins(frame, keys);
+    for (int code = 0; code < KeyboardState::kCodes; ++code) keys.Poll(code);
+    log.FrameEnds(FrameResult{frame, report_, 0.0f, {}});
+  }
+
+  static const std::string report_;
+  std::string folder_;
+  SessionFiles files_;
+};
+
+// A status report as the panel shows one, each value " 0".
+const std::string SessionLogTest::report_ = [] {
+  std::string text;
+  for (const auto& label : kStatusReportLabels)
+    text += (text.empty() ? "" : "\r\n") + std::string(label) + " 0";
+  return text;
+}();
+
+TEST_F(SessionLogTest, AFlushWritesTheOpenRangeSoFarAndTheRangeGoesOn) {
+  Open(Path("record.txt"), std::nullopt);
+  SessionLog log(files_);
+  KeyboardState keys;
+  keys.Press(kUp);
+  for (std::int64_t f = 1; f <= 5; ++f) Frame(log, f, keys);
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), "");
+  log.Flush();
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-5 keys Up\n");
+  log.Flush();  // nothing new
+  for (std::int64_t f = 6; f <= 8; ++f) Frame(log, f, keys);
+  keys.Release(kUp);
+  Frame(log, 9, keys);
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-5 keys Up\n6-8 keys Up\n");
+  std::string failure;
+  EXPECT_TRUE(log.End(failure)) << failure;
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-5 keys Up\n6-8 keys Up\n9 close-view\n");
+}
+
+// Another thread ends the session in the middle of the run: the record closes the view after
+// the last frame traced, and nothing is written after it, whatever the loop does next.
+TEST_F(SessionLogTest, EndingFromAnotherThreadLeavesARecordThatMatchesTheTrace) {
+  Open(Path("record.txt"), Path("trace.txt"));
+  SessionLog log(files_);
+  KeyboardState keys;
+  keys.Press(kUp);
+  for (std::int64_t f = 1; f <= 10; ++f) Frame(log, f, keys);
+  std::thread([&log] { log.EndNow(); }).join();
+  for (std::int64_t f = 11; f <= 12; ++f) Frame(log, f, keys);
+  log.Go(4);
+  log.CloseView();
+  std::string failure;
+  EXPECT_TRUE(log.End(failure)) << failure;
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-10 keys Up\n10 close-view\n");
+  const std::string trace = Read(Path("trace.txt"));
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 10);
+  EXPECT_EQ(trace.rfind("10\t", 0), std::string::npos);
+  EXPECT_NE(trace.find("\n10\t"), std::string::npos);
+}
+
+// A write that fails in a window's event (a "Go" click) is not thrown there, through the window
+// system, but at the frame loop's next point; End reports it too. A file size limit stands in
+// for a full disk.
+TEST_F(SessionLogTest, AFailureInAnEventEndsTheRunAtTheNextFrame) {
+  Open(Path("record.txt"), std::nullopt);
+  SessionLog log(files_);
+  KeyboardState keys;
+  Frame(log, 1, keys);
+  rlimit before = {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(Path("record.txt")) + 3);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  log.Go(12);  // "1 go 12" does not fit
+  setrlimit(RLIMIT_FSIZE, &before);
+  const std::string message =
+      "cannot write the record file \"" + Path("record.txt") + "\": File too large";
+  try {
+    Frame(log, 2, keys);
+    FAIL() << "no error";
+  } catch (const SessionFileError& e) {
+    EXPECT_EQ(e.what(), message);
+  }
+  std::string failure;
+  EXPECT_FALSE(log.End(failure));
+  EXPECT_EQ(failure, message);
+  // Nothing was written after the gap.
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1 g");
+}
+
+// A trace that cannot take a line ends the run in that frame, and the record, written apart,
+// is finished after the last frame traced.
+TEST_F(SessionLogTest, AFailedTraceEndsTheRunWithTheRecordWhole) {
+  Open(Path("record.txt"), std::string("/dev/full"));
+  SessionLog log(files_);
+  KeyboardState keys;
+  keys.Press(kUp);
+  EXPECT_THROW(Frame(log, 1, keys), SessionFileError);
+  std::string failure;
+  EXPECT_FALSE(log.End(failure));
+  EXPECT_EQ(failure, "cannot write the trace file \"/dev/full\": No space left on device");
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), "0 close-view\n");
+}
+
+// A record that cannot take even its first line stops the run before it starts.
+TEST_F(SessionLogTest, ARecordThatCannotBeginIsAnErrorAtOnce) {
+  Open(std::string("/dev/full"), std::nullopt);
+  EXPECT_THROW(SessionLog log(files_), SessionFileError);
+}
+
+}  // namespace
