@@ -1,6 +1,6 @@
 // The Ascentor program: the two Qt windows around the 3D view's start-up and frame loop.
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +53,7 @@ void EndSessionNow() {
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
   if (type == QtFatalMsg) {
-    if (SessionFiles* files = filesNotStarted.exchange(nullptr)) files->Abandon();
+    EndSessionNow();
     std::fprintf(stderr, "ascentor: %s\n", text.constData());
     std::fflush(stderr);
     std::_Exit(1);

@@ -29,7 +29,7 @@ case $scenario in
     mkdir "$work/disk"
     mount -t tmpfs -o size=8k tmpfs "$work/disk" 2>/dev/null ||
       { echo "SKIP: $scenario: cannot mount a small file system here"; exit 77; }
-    trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; umount "$work/disk"; rm -rf "$work"' EXIT
+    trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; umount -l "$work/disk"; rm -rf "$work"' EXIT
     trace=$work/disk/trace.txt
     args=(--record "$record" --trace "$trace") limit=- \
       text="cannot write the trace file \"$trace\": No space left on device" ;;
