@@ -1,6 +1,7 @@
 #include "app/session/SessionLog.h"
 
 #include <chrono>
+#include <thread>
 
 #include "app/session/OutputFileStream.h"
 #include "app/session/SessionFiles.h"
@@ -21,7 +22,7 @@ SessionLog::SessionLog(SessionFiles& files)
 SessionLog::~SessionLog() { EndNow(); }
 
 void SessionLog::FrameBegins(std::int64_t frame, const KeyboardState& keys) {
-  const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+  const std::lock_guard<std::recursive_mutex> lock(mutex_);
   Check();
   if (ended_) return;
   if (recorder_) recorder_->FrameBegins(frame, keys);
@@ -30,7 +31,7 @@ void SessionLog::FrameBegins(std::int64_t frame, const KeyboardState& keys) {
 }
 
 void SessionLog::FrameEnds(const FrameResult& result) {
-  const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+  const std::lock_guard<std::recursive_mutex> lock(mutex_);
   Check();
   if (ended_) return;
   // The trace's line first: a record that ends after this frame then has a trace that holds it.
@@ -41,28 +42,28 @@ void SessionLog::FrameEnds(const FrameResult& result) {
 }
 
 void SessionLog::Go(int sliderPosition) {
-  const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+  const std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (ended_ || !recorder_) return;
   recorder_->Go(sliderPosition);
   KeepStreamFailures();
 }
 
 void SessionLog::Sync(int value) {
-  const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+  const std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (ended_ || !recorder_) return;
   recorder_->Sync(value);
   KeepStreamFailures();
 }
 
 void SessionLog::ClosePanel() {
-  const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+  const std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (ended_ || !recorder_) return;
   recorder_->ClosePanel();
   KeepStreamFailures();
 }
 
 void SessionLog::CloseView() {
-  const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+  const std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (ended_ || !recorder_) return;
   recorder_->CloseView();
   KeepStreamFailures();
@@ -70,7 +71,7 @@ void SessionLog::CloseView() {
 
 void SessionLog::Flush() {
   {
-    const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (ended_) return;
     if (recorder_) recorder_->CloseOpenRange();
     KeepStreamFailures();
@@ -81,19 +82,24 @@ void SessionLog::Flush() {
 
 bool SessionLog::End(std::string& failure) {
   {
-    const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Finish();
   }
   SyncToDisk();
-  const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+  const std::lock_guard<std::recursive_mutex> lock(mutex_);
   failure = failure_;
   return failure_.empty();
 }
 
 void SessionLog::EndNow() {
-  std::unique_lock<std::recursive_timed_mutex> lock(mutex_, std::defer_lock);
-  // A writer stuck for longer (a pipe nobody reads) would keep the lock for ever.
-  if (!lock.try_lock_for(kEndWait)) return;
+  std::unique_lock<std::recursive_mutex> lock(mutex_, std::defer_lock);
+  // A writer stuck for longer (a pipe nobody reads) would keep the lock for ever. Polled: a
+  // timed wait on the lock is what thread checkers cannot follow.
+  const auto giveUp = std::chrono::steady_clock::now() + kEndWait;
+  while (!lock.try_lock()) {
+    if (std::chrono::steady_clock::now() >= giveUp) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   const bool wasEnded = ended_;
   Finish();
   lock.unlock();
@@ -112,12 +118,12 @@ bool SessionLog::SyncToDisk() {
   for (OutputFileStream* file : {recordFile_, traceFile_}) {
     if (!file) continue;
     {
-      const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+      const std::lock_guard<std::recursive_mutex> lock(mutex_);
       if (!file->Failure().empty()) continue;
     }
     std::string failure;
     if (!file->SyncToDisk(failure)) {
-      const std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+      const std::lock_guard<std::recursive_mutex> lock(mutex_);
       Keep(failure);
       return false;
     }

@@ -64,7 +64,7 @@ class SessionLog : public FrameObserver, public UserActions {
   void Finish();
   bool SyncToDisk();
 
-  std::recursive_timed_mutex mutex_;
+  std::recursive_mutex mutex_;
   OutputFileStream* recordFile_ = nullptr;
   OutputFileStream* traceFile_ = nullptr;
   std::optional<SessionRecorder> recorder_;

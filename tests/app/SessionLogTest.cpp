@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +14,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/session/FlushTimer.h"
 #include "app/session/OutputFile.h"
+#include "app/session/Script.h"
 #include "app/session/SessionFiles.h"
 #include "app/session/SessionLog.h"
 #include "engine/KeyboardState.h"
@@ -114,6 +119,48 @@ TEST_F(SessionLogTest, EndingFromAnotherThreadLeavesARecordThatMatchesTheTrace) 
   EXPECT_NE(trace.find("\n10\t"), std::string::npos);
 }
 
+// The loop runs while one thread flushes all the time and another ends the session part way:
+// whenever the end comes, the record parses, closes the view after the last frame traced, and
+// holds the keys of every frame up to it.
+TEST_F(SessionLogTest, AnEndAtAnyMomentOfAFlushedRunLeavesARecordThatMatchesTheTrace) {
+  Open(Path("record.txt"), Path("trace.txt"));
+  SessionLog log(files_);
+  std::atomic<bool> running{true};
+  std::thread flusher([&] {
+    while (running) log.Flush();
+  });
+  KeyboardState keys;
+  std::thread ender;
+  for (std::int64_t f = 1; f <= 3000; ++f) {
+    if (f % 40 == 1) keys.Press(kUp);
+    if (f % 40 == 25) keys.Release(kUp);
+    if (f == 1500) ender = std::thread([&log] { log.EndNow(); });
+    Frame(log, f, keys);
+  }
+  ender.join();
+  running = false;
+  flusher.join();
+
+  std::ifstream in(Path("record.txt"));
+  const Script script = ParseScript(in);
+  ASSERT_FALSE(script.events.empty());
+  const ScriptEvent& last = script.events.back();
+  ASSERT_EQ(last.kind, ScriptEvent::Kind::CloseView);
+  const std::string trace = Read(Path("trace.txt"));
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), last.first);
+  // Up held in frames 1-24 of every 40, in ranges that may be cut anywhere by the flushes.
+  std::vector<bool> held(static_cast<std::size_t>(last.first) + 1, false);
+  for (const ScriptEvent& event : script.events)
+    if (event.kind == ScriptEvent::Kind::Keys)
+      for (std::int64_t f = event.first; f <= event.last; ++f) {
+        ASSERT_LE(f, last.first);
+        ASSERT_FALSE(held[static_cast<std::size_t>(f)]) << "frame " << f << " written twice";
+        held[static_cast<std::size_t>(f)] = true;
+      }
+  for (std::int64_t f = 1; f <= last.first; ++f)
+    EXPECT_EQ(held[static_cast<std::size_t>(f)], f % 40 >= 1 && f % 40 <= 24) << "frame " << f;
+}
+
 // A write that fails in a window's event (a "Go" click) is not thrown there, through the window
 // system, but at the frame loop's next point; End reports it too. A file size limit stands in
 // for a full disk.
@@ -162,6 +209,30 @@ TEST_F(SessionLogTest, AFailedTraceEndsTheRunWithTheRecordWhole) {
 TEST_F(SessionLogTest, ARecordThatCannotBeginIsAnErrorAtOnce) {
   Open(std::string("/dev/full"), std::nullopt);
   EXPECT_THROW(SessionLog log(files_), SessionFileError);
+}
+
+}  // namespace
+
+namespace {
+
+// The flushes come on a thread of their own, again and again, and none after the end.
+TEST(FlushTimer, CallsAgainAndAgainOnItsOwnThreadUntilItEnds) {
+  std::atomic<int> calls{0};
+  std::atomic<bool> elsewhere{true};
+  const auto self = std::this_thread::get_id();
+  {
+    FlushTimer timer(std::chrono::milliseconds(1), [&] {
+      if (std::this_thread::get_id() == self) elsewhere = false;
+      ++calls;
+    });
+    for (int i = 0; i < 5000 && calls.load() < 5; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const int atEnd = calls.load();
+  EXPECT_GE(atEnd, 5);
+  EXPECT_TRUE(elsewhere.load());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(calls.load(), atEnd);
 }
 
 }  // namespace
