@@ -7,6 +7,7 @@
 # The case runs on an X server of its own, which the "x-server-lost" case kills.
 # usage: record_endings.sh <ending> <ascentor> <ascentor-sim> <close_request>
 #   ending: escape close-view SIGTERM SIGINT SIGHUP double-signal x-server-lost sigpipe SIGKILL
+#           second-instance (Escape, after a second program was refused the same record)
 set -u
 scenario=$1 program=$2 sim=$3 close_request=$4
 
@@ -92,6 +93,18 @@ case $scenario in
   escape)
     wait_for_lines 90
     xdotool windowfocus --sync "$view" keydown Escape || fail "xdotool" ;;
+  second-instance)
+    wait_for_lines 60
+    # Refused before it shows a window, and the first one's record goes on untouched.
+    LD_PRELOAD=${ASCENTOR_PRELOAD:-} "$program" --record "$work/./session.txt" \
+      --trace "$work/trace2.txt" >"$work/out2" 2>&1
+    second=$?
+    [ "$second" -eq 2 ] || fail "the second program's status was $second, not 2: $(cat "$work/out2")"
+    grep -qF "another program is writing it (process $pid)" "$work/out2" ||
+      fail "the second program did not name the first: $(cat "$work/out2")"
+    [ ! -e "$work/trace2.txt" ] || fail "the refused program left its trace file behind"
+    wait_for_lines 90
+    xdotool windowfocus --sync "$view" keydown Escape || fail "xdotool" ;;
   close-view)
     wait_for_lines 90
     "$close_request" "$view" || fail "could not close the view" ;;
@@ -120,7 +133,7 @@ xdotool keyup Up keyup Escape 2>/dev/null
 
 # Each ending's status, and what it says.
 case $scenario in
-  escape | close-view | SIGTERM | SIGINT | SIGHUP) want=0 ;;
+  escape | second-instance | close-view | SIGTERM | SIGINT | SIGHUP) want=0 ;;
   double-signal) want=143 ;;
   x-server-lost | sigpipe) want=1 ;;
   SIGKILL) want=137 ;;
