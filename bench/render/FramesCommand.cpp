@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bench/render/FillQuad.h"
 #include "bench/render/ViewForPoses.h"
 #include "tests/support/tower/TowerView.h"
 
@@ -9,7 +10,7 @@
 __attribute__((noinline)) void CountedFillFrame(TowerView& view) {
   Engine& engine = view.GetEngine();
   engine.ClearFrame(false);
-  view.Device().RenderFillQuad(engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
+  RenderFillQuad(view.Device(), engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
   engine.PresentFrame();
 }
 
@@ -30,7 +31,7 @@ int FramesCommand(const std::string& posesPath, const std::string& folder, int w
   }
   Engine& engine = view.GetEngine();
   engine.ClearFrame(false);
-  view.Device().RenderFillQuad(engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
+  RenderFillQuad(view.Device(), engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
   engine.PresentFrame();
   CountedFillFrame(view);
   EndOfCountedFrame();

@@ -10,6 +10,7 @@
 #include "app/WindowSystem.h"
 #include "app/session/ScriptPlayer.h"
 #include "bench/render/BenchTiming.h"
+#include "bench/render/FillQuad.h"
 #include "elevator/SharedElevatorState.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -132,7 +133,7 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
         const std::int32_t texture = engine.Textures().Find("Marble3");
         const double t0 = WallMs(), c0 = CpuMs();
         device.ClearFrame();
-        device.RenderFillQuad(engine.Textures(), texture, 8.0f);
+        RenderFillQuad(device, engine.Textures(), texture, 8.0f);
         device.PresentFrame();
         times.fillMs.push_back(WallMs() - t0);
         times.fillCpuMs.push_back(CpuMs() - c0);

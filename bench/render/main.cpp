@@ -31,6 +31,7 @@
 
 #include "bench/render/BenchTiming.h"
 #include "bench/render/CompareCommand.h"
+#include "bench/render/FillQuad.h"
 #include "bench/render/FramesCommand.h"
 #include "bench/render/JourneyRun.h"
 #include "building/BuildTower.h"
@@ -115,7 +116,7 @@ double QuadStartupMs(const std::string& folder) {
   engine.SetSearchFolder(folder);
   TextureFactory(engine).LoadTexture("marbl3.bmp", "Marble3", -1, -1, 0, -1, -1);
   engine.ClearFrame(false);
-  view.Device().RenderFillQuad(engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
+  RenderFillQuad(view.Device(), engine.Textures(), engine.Textures().Find("Marble3"), 8.0f);
   engine.PresentFrame();
   return WallMs() - t0;
 }
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
     const std::int32_t fillTexture = engine.Textures().Find("Marble3");
     const auto fillFrame = [&] {
       engine.ClearFrame(false);
-      device.RenderFillQuad(engine.Textures(), fillTexture, 8.0f);
+      RenderFillQuad(device, engine.Textures(), fillTexture, 8.0f);
       engine.PresentFrame();
     };
     const Sample empty = Time(warmup, frames, [&] {

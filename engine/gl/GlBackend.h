@@ -1,34 +1,24 @@
 #pragma once
-#include <QPointer>
-#include <QWindow>
-#include <QtGui/qopengl.h>
-
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/frame/FrameBuilder.h"
+#include "engine/frame/FrameDraw.h"
 #include "engine/gl/DrawableSize.h"
-#include "engine/draw/DrawList.h"
-#include "engine/draw/PanelStacks.h"
-#include "engine/draw/UnchangedFrame.h"
+#include "engine/gl/GlContext.h"
+#include "engine/gl/GlSubmitter.h"
+#include "engine/gl/GlTextures.h"
 #include "engine/visibility/ViewMath.h"
-#include "engine/visibility/Visibility.h"
-
-class QOffscreenSurface;
-class QOpenGLContext;
-class QOpenGLFunctions_3_3_Core;
-class MeshGroup;
 
 // The engine's device: OpenGL 3.3 core through Qt, drawing into the 3D view's QWindow.
 //
-// After the build the panels live in one vertex buffer, uploaded once and ordered by group
-// and texture. Each frame the panels that can show are found on the CPU (see Visibility),
-// the DrawList says what to draw of them, and this uploads and submits it; each group's
-// position is a translation uniform, so the car moves without any upload. With culling off,
-// every set is drawn whole. It owns the context, the shaders, the textures and screenshots.
+// The frame builder lays the panels out as vertex data and works out each frame's draw data;
+// this uploads the vertices once into one buffer and submits each frame as the draw data says.
+// Each group's position is a translation uniform, so the car moves without any upload. Its
+// parts: the context and its surfaces (GlContext), the textures (GlTextures), the submission
+// (GlSubmitter) and the read-back (GlReadback).
 class GlBackend : public Backend {
  public:
   GlBackend();
@@ -47,17 +37,14 @@ class GlBackend : public Backend {
   KeyboardState& Keyboard() override { return keyboard_; }
 
   // Off: draw every panel, for comparison with the culled picture.
-  void SetCulling(bool on) {
-    culling_ = on;
-    unchanged_.Invalidate();
-  }
-  bool Culling() const { return culling_; }
+  void SetCulling(bool on) { frames_.SetCulling(on); }
+  bool Culling() const { return frames_.Culling(); }
   // On (the default): a frame that would show what the screen already shows is neither
   // drawn nor presented. Off: every frame is drawn, as when timing them.
-  void SetSkipUnchanged(bool on) { unchanged_.SetEnabled(on); }
+  void SetSkipUnchanged(bool on) { frames_.SetSkipUnchanged(on); }
 
   // The largest drawable the driver can draw; known once InitWindowed has run.
-  DrawableLimits Limits() const { return limits_; }
+  DrawableLimits Limits() const { return context_.Limits(); }
 
   // The view's pixels as they stand in the back buffer: RGB rows from top to bottom.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height);
@@ -65,9 +52,10 @@ class GlBackend : public Backend {
   // nothing drawn), rows from top to bottom.
   std::vector<float> ReadDepth(int& width, int& height);
 
-  // A frame's worth of the simplest work: one textured quad over the whole view, with the
-  // panels' shader, filtering and depth test. The yardstick for what a frame should cost.
-  void RenderFillQuad(const TextureTable& textures, std::int32_t textureId, float repeats);
+  // Draws a frame built elsewhere, not the scene's (a yardstick, a test picture), into the
+  // frame cleared last, with the textures of `textures`; the view then no longer shows the
+  // scene. Each texture id it uses must be one of the table's.
+  void DrawFrame(const FrameDraw& frame, const TextureTable& textures);
 
   struct Stats {
     int panelsDrawn = 0;
@@ -78,68 +66,22 @@ class GlBackend : public Backend {
   };
   const Stats& LastFrameStats() const { return stats_; }
   // The view and projection of the last frame drawn.
-  const ViewSetup& LastView() const { return unchanged_.LastView(); }
+  const ViewSetup& LastView() const { return frames_.LastView(); }
+  // The draw data of the last frame rendered: what was found to show, and what was drawn.
+  const FrameDraw& LastFrame() const { return frames_.LastFrame(); }
 
  private:
-  struct Batch {
-    int group;
-    std::int32_t textureId;
-    GLint first;
-    GLsizei count;
-  };
-
-  void DrawScene(const ViewSetup& view);
-  void ClearBuffers();
-  void MakeCurrent();
-  // The view's drawable as it stands, and whether it can be drawn.
-  void UpdateDrawable();
-  void CheckFramebuffer();
-  void LoadShaders();
-  void EnsureGeometry(const Scene& scene, const TextureTable& textures);
+  void Clear();
   void EnsureTextures(const TextureTable& textures);
-  void UseProgram(const ViewSetup& view);
-  void BindTexture(std::int32_t textureId);
-  void SetOffset(const std::array<double, 3>& offset);
+  // The view's size in pixels as the context last found it.
+  DrawableSize ViewSize() const { return {context_.Width(), context_.Height()}; }
+
   KeyboardState keyboard_;
-  QWindow* window_ = nullptr;
-  std::unique_ptr<QOpenGLContext> context_;
-  QOpenGLFunctions_3_3_Core* gl_ = nullptr;
-  using TexStorage2D = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
-  TexStorage2D texStorage2D_ = nullptr;  // glTexStorage2D, where the driver has it
-  int viewWidth_ = 1, viewHeight_ = 1;
-  // Where the context is current while the view cannot be drawn: making it current on a
-  // drawable beyond the driver's limits, or with no pixels, already has the driver allocate it.
-  std::unique_ptr<QOffscreenSurface> offscreen_;
-  DrawableLimits limits_;
-  DrawableSize drawable_;
-  bool canDraw_ = false;
-
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, fillVao_ = 0, fillVbo_ = 0;
-  GLuint streamVao_ = 0, streamVbo_ = 0;  // the frame's joined stacks and cut panels
-  float fillRepeats_ = -1;
-  GLint viewProjLocation_ = -1, offsetLocation_ = -1, samplerLocation_ = -1;
-
-  struct UploadedTexture {
-    GLuint name = 0;
-    const std::uint8_t* data = nullptr;
-    int width = 0, height = 0;
-  };
-  std::vector<UploadedTexture> textures_;  // by texture id - 1
-
-  std::vector<std::size_t> builtCounts_;  // panels per group when the buffer was made
-  std::vector<Batch> batches_;
-  PanelLayout layout_;
-  std::vector<PanelStacks> stacks_;  // per group
-  std::vector<Visibility::Group> visGroups_;
-  Visibility visibility_;
-  std::vector<Visibility::Hit> hits_;
-  DrawList drawList_;
-  bool culling_ = true;
-  class ExposeWatcher;
-  std::unique_ptr<ExposeWatcher> watcher_;
-  QPointer<QWindow> watchedWindow_;  // the window may go first
+  FrameBuilder frames_;
+  GlContext context_;
+  GlTextures textures_;
+  GlSubmitter submitter_;
   enum class FrameState { None, Cleared, Skipped, Drawn, Refused };
   FrameState frame_ = FrameState::None;
-  UnchangedFrame unchanged_;
   Stats stats_;
 };

@@ -12,7 +12,7 @@
 #include "engine/visibility/PanelHit.h"
 #include "engine/visibility/PixelCoverage.h"
 #include "engine/visibility/PortalWalk.h"
-#include "engine/visibility/ShadowTest.h"
+#include "engine/visibility/PlaneOcclusion.h"
 
 // The still groups' panels that may show, read off the faces of the cells the portal walk
 // reached: a panel on a face that the cell's cone meets is seen from there, unless the view
@@ -30,7 +30,7 @@ class CellPanels {
     const EyeCell* eyeCell;  // null when the frame has none
     const MovingPlanes& moving;
     const PixelBounds& movingPicture;  // the moving groups' bounds' picture, in pixels
-    const ShadowTest& shadow;
+    const PlaneOcclusion& shadow;
     PanelClipper& clipper;
   };
 

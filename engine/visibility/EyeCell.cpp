@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/visibility/PlaneAxes.h"
-#include "engine/visibility/ShadowTest.h"
+#include "engine/visibility/PlaneOcclusion.h"
 
 bool EyeCell::Build(const ViewSetup& view, const StillPlanes& still, const MovingPlanes& moving,
                     bool movingOnly, FrameScratch& scratch) {

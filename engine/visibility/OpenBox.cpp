@@ -4,7 +4,7 @@
 
 #include "engine/visibility/PlaneAxes.h"
 #include "engine/visibility/PlanePoints.h"
-#include "engine/visibility/ShadowTest.h"
+#include "engine/visibility/PlaneOcclusion.h"
 
 namespace {
 Rect2 SideOf(const Box3& box, int axis) {

@@ -1,7 +1,7 @@
 #include "engine/visibility/Visibility.h"
 
 #include "engine/visibility/PanelGeometry.h"
-#include "engine/visibility/ShadowTest.h"
+#include "engine/visibility/PlaneOcclusion.h"
 #include "engine/visibility/ViewVolume.h"
 
 namespace {
@@ -56,7 +56,7 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
     clipper_.Reset();
   }
   eyeCellOn_ = eyeCell_.Build(view, still_, moving_, cells, scratch_);
-  const ShadowTest shadow(still_, moving_, view, scratch_);
+  const PlaneOcclusion shadow(still_, moving_, view, scratch_);
   const bool fromCells = cells && faces_.whole;
   if (fromCells) {
     const CellPanels::Frame frame{view,     walk_,          grid_,  faces_,  eyeCellOn_ ? &eyeCell_ : nullptr,
@@ -117,7 +117,7 @@ void Visibility::DropBehindOpenBox(const std::vector<Group>& groups, std::vector
 }
 
 void Visibility::CollectFromTree(std::size_t g, const ViewSetup& view, const Group& group,
-                                 const ShadowTest& shadow, std::vector<Hit>& out) {
+                                 const PlaneOcclusion& shadow, std::vector<Hit>& out) {
   const PanelTree& tree = trees_[g];
   const auto& eye = view.eye;
   const auto& pos = group.position;

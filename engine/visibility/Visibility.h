@@ -22,7 +22,7 @@
 
 // Which panels can show in a frame. Every panel is tested against the view frustum, and
 // against occluder planes: the axis-aligned planes in which panels lie, with the union of
-// those panels as the opaque part of each plane (see ShadowTest). Floors, slabs, facades and
+// those panels as the opaque part of each plane (see PlaneOcclusion). Floors, slabs, facades and
 // walls with door openings all work this way without knowing what they are: the openings are
 // simply the parts of a plane that no panel covers.
 //
@@ -62,7 +62,7 @@ class Visibility {
   void BuildOccluders(const std::vector<Group>& groups);
   // The panels of group `g` that may show, from its tree.
   void CollectFromTree(std::size_t g, const ViewSetup& view, const Group& group,
-                       const ShadowTest& shadow, std::vector<Hit>& out);
+                       const PlaneOcclusion& shadow, std::vector<Hit>& out);
   // Drops the still groups' panels, or the parts of them found, that the open box hides, but
   // for the strips of them that sight lines grazing its open side can reach.
   void DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out);

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/FrameDraw.h"
 #include "tests/engine/SharedTowerView.h"
+#include "tests/support/tower/HeadlessTowerView.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/TowerView.h"
 
@@ -84,8 +88,9 @@ std::vector<TowerPose> ScatteredPoses() {
     state = state * 1664525u + 1013904223u;
     return lo + (hi - lo) * float(state >> 8) / float(1u << 24);
   };
-  names.clear();
-  for (int i = 0; i < 40; ++i) names.push_back("scattered_" + std::to_string(i));
+  // Made once: the poses of every call point into them.
+  if (names.empty())
+    for (int i = 0; i < 40; ++i) names.push_back("scattered_" + std::to_string(i));
   for (int i = 0; i < 40; ++i) {
     // Most inside the tower's footprint, looking any way; every fourth one round it or above
     // it, looking at some point of the tower.
@@ -120,5 +125,60 @@ TEST_F(TowerFixture, InsideAStoreyOnlyAFewPanelsAreDrawn) {
     EXPECT_LT(culled.panels, kTotalPanels / 10) << name;
   }
 }
+
+// The headless engine builds its frames with the same builder as the OpenGL device: from every
+// pose it selects exactly the panels that the device draws, each cut or whole alike.
+class HeadlessSelectionFixture : public TowerFixture {
+ protected:
+  static void SetUpTestSuite() {
+    TowerFixture::SetUpTestSuite();
+    headless_ = new HeadlessTowerView(kWidth, kHeight);
+  }
+  static void TearDownTestSuite() {
+    delete headless_;
+    headless_ = nullptr;
+    TowerFixture::TearDownTestSuite();
+  }
+
+  // (group, panel, cut) of every panel found to show, in one order.
+  static std::vector<std::tuple<int, int, bool>> Selected(const FrameDraw& frame) {
+    std::vector<std::tuple<int, int, bool>> out;
+    for (const PanelHit& hit : frame.hits) out.emplace_back(hit.group, hit.panel, hit.clip >= 0);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  static inline HeadlessTowerView* headless_ = nullptr;
+};
+
+TEST_P(HeadlessSelectionFixture, TheHeadlessBuildSelectsExactlyTheDrawnPanels) {
+  const TowerPose& pose = GetParam();
+  view_->SetPose(pose);
+  view_->Device().SetCulling(true);
+  view_->Frame();
+  const FrameDraw& drawn = view_->Device().LastFrame();
+  ASSERT_FALSE(drawn.skip);
+  EXPECT_EQ(drawn.panels, view_->Device().LastFrameStats().panelsDrawn);
+  const auto fromDevice = Selected(drawn);
+
+  headless_->SetPose(pose);
+  const FrameDraw& built = headless_->Frame();
+  ASSERT_FALSE(built.skip);
+  const auto fromHeadless = Selected(built);
+  EXPECT_EQ(fromHeadless.size(), fromDevice.size()) << pose.name;
+  EXPECT_TRUE(fromHeadless == fromDevice) << pose.name;
+  EXPECT_EQ(built.rangeVertices, drawn.rangeVertices) << pose.name;
+  EXPECT_EQ(built.sets.size(), drawn.sets.size()) << pose.name;
+}
+
+std::vector<TowerPose> EquivalencePoses() {
+  std::vector<TowerPose> poses = BenchmarkPoses();
+  for (const auto& more : {AwkwardPoses(), ScatteredPoses()})
+    poses.insert(poses.end(), more.begin(), more.end());
+  return poses;
+}
+INSTANTIATE_TEST_SUITE_P(Equivalence, HeadlessSelectionFixture,
+                         ::testing::ValuesIn(EquivalencePoses()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

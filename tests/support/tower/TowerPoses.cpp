@@ -1,5 +1,27 @@
 #include "tests/support/tower/TowerPoses.h"
 
+#include "engine/Camera.h"
+#include "engine/MeshGroup.h"
+
+void PlaceView(Camera& camera, MeshGroup& car, const Vector3& eye, float yaw, float pitch,
+               float carY) {
+  camera.SetPosition(eye.X, eye.Y, eye.Z);
+  camera.LookAt(eye.X, eye.Y, eye.Z - 1.0f);  // yaw and pitch exactly 0
+  camera.Turn(yaw);
+  camera.Tilt(pitch);
+  car.MoveBy(0, carY - car.GetPosition().Y, 0);
+}
+
+void PlacePose(Camera& camera, MeshGroup& car, const TowerPose& pose) {
+  if (pose.turned) {
+    PlaceView(camera, car, pose.eye, pose.yaw, pose.pitch, pose.carY);
+    return;
+  }
+  camera.SetPosition(pose.eye.X, pose.eye.Y, pose.eye.Z);
+  camera.LookAt(pose.target.X, pose.target.Y, pose.target.Z);
+  car.MoveBy(0, pose.carY - car.GetPosition().Y, 0);
+}
+
 std::vector<TowerPose> BenchmarkPoses() {
   return {
       {"lobby_start", {0, 10, 90}, {0, 10, -90}, 0},

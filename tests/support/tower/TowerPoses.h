@@ -3,6 +3,9 @@
 
 #include "engine/Vector3.h"
 
+class Camera;
+class MeshGroup;
+
 // A place to look at the tower from: the eye, the point it looks at, and the height of the
 // car group (its Y position; 0 leaves the car at the lobby).
 struct TowerPose {
@@ -21,3 +24,10 @@ std::vector<TowerPose> BenchmarkPoses();
 // Places where hiding too much would show first: the thin gap between a ceiling and the next
 // slab, inside the shafts, where a slab covers part of them, below a setback, at the door.
 std::vector<TowerPose> AwkwardPoses();
+
+// The eye at `eye`, turned by `yaw` from looking along -Z (positive to the right) and then
+// tilted by `pitch` (positive looking down), radians; the car group at height `carY`.
+void PlaceView(Camera& camera, MeshGroup& car, const Vector3& eye, float yaw, float pitch,
+               float carY);
+// The camera and the car group where `pose` has them.
+void PlacePose(Camera& camera, MeshGroup& car, const TowerPose& pose);

@@ -58,24 +58,10 @@ void TowerView::Build(const std::string& folder) {
   BuildTower(groups_, engine_->Globals(), storey, [](const std::string&) {});
 }
 
-void TowerView::SetPose(const TowerPose& pose) {
-  if (pose.turned) {
-    SetView(pose.eye, pose.yaw, pose.pitch, pose.carY);
-    return;
-  }
-  camera_->SetPosition(pose.eye.X, pose.eye.Y, pose.eye.Z);
-  camera_->LookAt(pose.target.X, pose.target.Y, pose.target.Z);
-  const Vector3 car = groups_.Elevator1->GetPosition();
-  groups_.Elevator1->MoveBy(0, pose.carY - car.Y, 0);
-}
+void TowerView::SetPose(const TowerPose& pose) { PlacePose(*camera_, *groups_.Elevator1, pose); }
 
 void TowerView::SetView(const Vector3& eye, float yaw, float pitch, float carY) {
-  camera_->SetPosition(eye.X, eye.Y, eye.Z);
-  camera_->LookAt(eye.X, eye.Y, eye.Z - 1.0f);  // yaw and pitch exactly 0
-  camera_->Turn(yaw);
-  camera_->Tilt(pitch);
-  const Vector3 car = groups_.Elevator1->GetPosition();
-  groups_.Elevator1->MoveBy(0, carY - car.Y, 0);
+  PlaceView(*camera_, *groups_.Elevator1, eye, yaw, pitch, carY);
 }
 
 void TowerView::Frame() {

@@ -1,4 +1,4 @@
-#include "engine/visibility/ShadowTest.h"
+#include "engine/visibility/PlaneOcclusion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +52,7 @@ bool NearEye(int axis, double coord, const ViewSetup& view) {
   return std::abs(coord - view.eye[std::size_t(axis)]) < clearance;
 }
 
-bool ShadowTest::ShadowCovered(const Box3& whole, const OccluderPlane& plane, bool onePanel) const {
+bool PlaneOcclusion::ShadowCovered(const Box3& whole, const OccluderPlane& plane, bool onePanel) const {
   const Box3 box = Shrunk(whole);
   const int a = plane.Axis();
   const double c = plane.Coord();
@@ -70,7 +70,7 @@ bool ShadowTest::ShadowCovered(const Box3& whole, const OccluderPlane& plane, bo
 // crosses one of the column's sides, at a height between the floor and the box's far face,
 // within the opening's width. The box is hidden when each side it lies beyond is an occluder
 // plane that is opaque there, for every opening.
-bool ShadowTest::HiddenPastOpening(const Box3& box, const OccluderPlane& plane,
+bool PlaneOcclusion::HiddenPastOpening(const Box3& box, const OccluderPlane& plane,
                                    const Rect2& shadow) const {
   std::vector<Rect2>& openings = scratch_.openings;
   if (!plane.UncoveredRects(shadow, openings, scratch_.plane)) return false;
@@ -84,7 +84,7 @@ bool ShadowTest::HiddenPastOpening(const Box3& box, const OccluderPlane& plane,
   return true;
 }
 
-bool ShadowTest::HiddenPastOneOpening(const Box3& box, const OccluderPlane& plane,
+bool PlaneOcclusion::HiddenPastOneOpening(const Box3& box, const OccluderPlane& plane,
                                       const Rect2& open) const {
   const auto& eye = view_.eye;
   const int a = plane.Axis();
@@ -141,7 +141,7 @@ bool ShadowTest::HiddenPastOneOpening(const Box3& box, const OccluderPlane& plan
   return true;
 }
 
-bool ShadowTest::Hidden(const Box3& box, std::uint8_t flatLo, std::uint8_t flatHi, bool onePanel,
+bool PlaneOcclusion::Hidden(const Box3& box, std::uint8_t flatLo, std::uint8_t flatHi, bool onePanel,
                         bool stillPlanes) const {
   const auto& eye = view_.eye;
   auto covers = [&](const OccluderPlane& plane) { return ShadowCovered(box, plane, onePanel); };

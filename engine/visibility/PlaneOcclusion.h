@@ -17,9 +17,9 @@ bool NearEye(int axis, double coord, const ViewSetup& view);
 // Occlusion by occluder planes, one frame's worth. A box that lies wholly beyond such a plane,
 // seen from the eye, is hidden when the plane's opaque part covers the box's shadow on the
 // plane, since every sight line to the box passes through that shadow.
-class ShadowTest {
+class PlaneOcclusion {
  public:
-  ShadowTest(const StillPlanes& still, const MovingPlanes& moving, const ViewSetup& view,
+  PlaneOcclusion(const StillPlanes& still, const MovingPlanes& moving, const ViewSetup& view,
              FrameScratch& scratch)
       : still_(still), moving_(moving), view_(view), scratch_(scratch) {}
 

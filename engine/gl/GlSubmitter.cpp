@@ -1,0 +1,167 @@
+#include "engine/gl/GlSubmitter.h"
+
+#include <QOpenGLFunctions_3_3_Core>
+#include <cstddef>
+#include <string>
+
+#include "engine/RuntimeError.h"
+#include "engine/gl/GlErrorText.h"
+#include "engine/gl/GlTextures.h"
+
+namespace {
+
+constexpr float kClearColour[3] = {0.55f, 0.70f, 0.85f};
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 texCoord;
+uniform mat4 viewProj;
+uniform vec3 offset;
+out vec2 uv;
+void main() {
+  // The pictures are uploaded top row first, and t counts rows from the first: t = 1 - v puts
+  // v = 0 at the picture's foot, as a flipped upload would, without a flipped copy.
+  uv = vec2(texCoord.x, 1.0 - texCoord.y);
+  gl_Position = viewProj * vec4(position + offset, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D picture;
+out vec4 colour;
+void main() {
+  colour = vec4(texture(picture, uv).rgb, 1.0);
+}
+)";
+
+void SetupPanelAttributes(QOpenGLFunctions_3_3_Core& gl) {
+  gl.glEnableVertexAttribArray(0);
+  gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PanelVertex),
+                           reinterpret_cast<const void*>(offsetof(PanelVertex, x)));
+  gl.glEnableVertexAttribArray(1);
+  gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PanelVertex),
+                           reinterpret_cast<const void*>(offsetof(PanelVertex, u)));
+}
+
+}  // namespace
+
+void GlSubmitter::Create(QOpenGLFunctions_3_3_Core& gl) {
+  gl_ = &gl;
+  auto compile = [&](GLenum type, const char* source, const char* what) {
+    const GLuint shader = gl.glCreateShader(type);
+    gl.glShaderSource(shader, 1, &source, nullptr);
+    gl.glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+      char log[2048] = {};
+      gl.glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+      gl.glDeleteShader(shader);
+      throw RuntimeError(std::string("the ") + what + " shader does not compile: " + log);
+    }
+    return shader;
+  };
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
+  program_ = gl.glCreateProgram();
+  gl.glAttachShader(program_, vs);
+  gl.glAttachShader(program_, fs);
+  gl.glLinkProgram(program_);
+  gl.glDeleteShader(vs);
+  gl.glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  gl.glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[2048] = {};
+    gl.glGetProgramInfoLog(program_, sizeof log - 1, nullptr, log);
+    throw RuntimeError(std::string("the panel shaders do not link: ") + log);
+  }
+  viewProjLocation_ = gl.glGetUniformLocation(program_, "viewProj");
+  offsetLocation_ = gl.glGetUniformLocation(program_, "offset");
+  samplerLocation_ = gl.glGetUniformLocation(program_, "picture");
+  gl.glGenVertexArrays(1, &vao_);
+  gl.glGenBuffers(1, &vbo_);
+}
+
+void GlSubmitter::Clear(int width, int height) {
+  gl_->glViewport(0, 0, width, height);
+  gl_->glDepthMask(GL_TRUE);
+  gl_->glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1.0f);
+  gl_->glClearDepth(1.0);
+  gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlSubmitter::Upload(const StaticGeometry& geometry) {
+  if (geometry.generation == uploadedGeneration_) return;
+  gl_->glBindVertexArray(vao_);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(geometry.vertices.size() * sizeof(PanelVertex)),
+                    geometry.vertices.data(), GL_STATIC_DRAW);
+  SetupPanelAttributes(*gl_);
+  if (const GLenum error = gl_->glGetError(); error != GL_NO_ERROR)
+    throw RuntimeError(GlErrorText(error) + " while uploading the panels");
+  uploadedGeneration_ = geometry.generation;
+}
+
+void GlSubmitter::UseProgram(const ViewSetup& view) {
+  gl_->glUseProgram(program_);
+  float matrix[16];
+  for (int i = 0; i < 16; ++i) matrix[i] = float(view.viewProj[std::size_t(i)]);
+  gl_->glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, matrix);
+  gl_->glUniform1i(samplerLocation_, 0);
+  gl_->glActiveTexture(GL_TEXTURE0);
+  gl_->glEnable(GL_DEPTH_TEST);
+  gl_->glDepthFunc(GL_LESS);
+  gl_->glDisable(GL_CULL_FACE);  // panels show both faces
+  gl_->glDisable(GL_BLEND);
+}
+
+void GlSubmitter::SetOffset(const std::array<double, 3>& offset) {
+  gl_->glUniform3f(offsetLocation_, float(offset[0]), float(offset[1]), float(offset[2]));
+}
+
+int GlSubmitter::Submit(const FrameDraw& frame, const GlTextures& textures) {
+  int calls = 0;
+  UseProgram(frame.view);
+  gl_->glBindVertexArray(vao_);
+  for (const PanelBatch& batch : frame.batches) {
+    textures.Bind(*gl_, batch.texture);
+    SetOffset(frame.offsets[std::size_t(batch.group)]);
+    gl_->glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++calls;
+  }
+  if (!frame.stream.empty()) {
+    if (!streamVao_) {
+      gl_->glGenVertexArrays(1, &streamVao_);
+      gl_->glGenBuffers(1, &streamVbo_);
+    }
+    gl_->glBindVertexArray(streamVao_);
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.stream.size() * sizeof(PanelVertex)),
+                      frame.stream.data(), GL_STREAM_DRAW);
+    SetupPanelAttributes(*gl_);
+  }
+  GLuint bound = frame.stream.empty() ? vao_ : streamVao_;
+  auto bind = [&](GLuint vao) {
+    if (bound != vao) gl_->glBindVertexArray(vao);
+    bound = vao;
+  };
+  for (const DrawSet& set : frame.sets) {
+    textures.Bind(*gl_, set.texture);
+    SetOffset(frame.offsets[std::size_t(set.group)]);
+    if (set.rangesEnd > set.rangesBegin) {
+      bind(vao_);
+      gl_->glMultiDrawArrays(GL_TRIANGLES, frame.rangeFirsts.data() + set.rangesBegin,
+                             frame.rangeCounts.data() + set.rangesBegin,
+                             GLsizei(set.rangesEnd - set.rangesBegin));
+      ++calls;
+    }
+    if (set.streamCount > 0) {
+      bind(streamVao_);
+      gl_->glDrawArrays(GL_TRIANGLES, set.streamFirst, set.streamCount);
+      ++calls;
+    }
+  }
+  return calls;
+}

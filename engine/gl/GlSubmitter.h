@@ -1,0 +1,35 @@
+#pragma once
+#include <QtGui/qopengl.h>
+
+#include <array>
+#include <cstdint>
+
+#include "engine/frame/FrameDraw.h"
+
+class QOpenGLFunctions_3_3_Core;
+class GlTextures;
+
+// Submits frames' draw data with the panels' shader: the static geometry in one vertex buffer,
+// uploaded once per panel set, the frame's stream in a buffer written each frame, and a draw
+// call per batch or per set.
+class GlSubmitter {
+ public:
+  // Compiles and links the shaders and makes the panel buffer, in the current context.
+  void Create(QOpenGLFunctions_3_3_Core& gl);
+  // Clears colour and depth over a view of `width` x `height`.
+  void Clear(int width, int height);
+  // Uploads `geometry` when it is not the one in the panel buffer.
+  void Upload(const StaticGeometry& geometry);
+  // Draws `frame` into the cleared view; returns how many draw calls it made.
+  int Submit(const FrameDraw& frame, const GlTextures& textures);
+
+ private:
+  void UseProgram(const ViewSetup& view);
+  void SetOffset(const std::array<double, 3>& offset);
+
+  QOpenGLFunctions_3_3_Core* gl_ = nullptr;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLuint streamVao_ = 0, streamVbo_ = 0;  // the frame's joined stacks and cut panels
+  GLint viewProjLocation_ = -1, offsetLocation_ = -1, samplerLocation_ = -1;
+  std::uint32_t uploadedGeneration_ = 0;  // of the geometry in the panel buffer
+};

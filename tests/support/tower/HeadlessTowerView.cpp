@@ -1,0 +1,28 @@
+#include "tests/support/tower/HeadlessTowerView.h"
+
+#include <cstdint>
+#include <string>
+
+#include "building/BuildTower.h"
+
+HeadlessTowerView::HeadlessTowerView(int width, int height)
+    : engine_(backend_), scene_(engine_), camera_(engine_), textures_(engine_) {
+  groups_ = CreateMeshGroups(scene_);
+  scene_.SetViewRange(90.0f, 10000.0f);
+  LoadTextures(textures_);
+  std::int16_t storey = 0;
+  BuildTower(groups_, engine_.Globals(), storey, [](const std::string&) {});
+  backend_.SetViewSize(width, height);
+  backend_.Frames().SetSkipUnchanged(false);
+}
+
+void HeadlessTowerView::SetPose(const TowerPose& pose) {
+  PlacePose(camera_, *groups_.Elevator1, pose);
+}
+
+const FrameDraw& HeadlessTowerView::Frame() {
+  engine_.ClearFrame(false);
+  scene_.RenderAll(true);
+  engine_.PresentFrame();
+  return backend_.LastFrame();
+}
