@@ -55,18 +55,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     error = "the file name is not valid UTF-8";
     return false;
   }
-  // Others may read it as it grows, but no one else may write it: a second writer is refused
-  // with a sharing violation, which stands in for the lock.
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_SHARING_VIOLATION) {
-      error = "another program is writing it";
-      return false;
-    }
-    return Failed(error, code);
-  }
+  // Shared with everyone, so that a second name of the same file opens too and is told apart by
+  // its identity; writers keep out of each other's way with the lock.
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Failed(error);
   created_ = GetLastError() != ERROR_ALREADY_EXISTS;
   plain_ = GetFileType(file) == FILE_TYPE_DISK;
   handle_ = reinterpret_cast<std::intptr_t>(file);
@@ -81,7 +75,20 @@ bool OutputFile::Identity(FileIdentity& identity, std::string& error) const {
   return true;
 }
 
-bool OutputFile::Lock(std::string&) { return true; }  // the share mode of Open is the lock
+bool OutputFile::Lock(std::string& error) {
+  if (!plain_) return true;
+  // Windows' byte-range locks bind every program, so the lock is taken on one byte far past
+  // any end the file will reach: it stops a second writer of the lock and no reader.
+  OVERLAPPED where = {};
+  where.OffsetHigh = 0x40000000;  // 2^62
+  if (LockFileEx(Handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &where))
+    return true;
+  const DWORD code = GetLastError();
+  if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) return Failed(error, code);
+  error = "another program is writing it";
+  return false;
+}
 
 bool OutputFile::Empty(std::string& error) {
   if (!plain_) return true;
