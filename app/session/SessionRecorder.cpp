@@ -50,9 +50,13 @@ void SessionRecorder::CloseView() {
 }
 
 void SessionRecorder::CloseOpenRange() {
-  if (finished_ || held_.empty() || heldFrom_ > heldTo_) return;
-  WriteRange(heldFrom_, heldTo_);
-  heldFrom_ = heldTo_ + 1;
+  // Only frames that have ended: a frame under way may still end the session before it ends
+  // (EndHere closes the view after the last frame that ended), and no line may come before one
+  // already written.
+  const std::int64_t to = std::min(heldTo_, step_);
+  if (finished_ || held_.empty() || heldFrom_ > to) return;
+  WriteRange(heldFrom_, to);
+  heldFrom_ = to + 1;
 }
 
 void SessionRecorder::Finish() {

@@ -32,7 +32,7 @@ class SessionRecorder : public FrameObserver, public UserActions {
   void ClosePanel() override;
   void CloseView() override;
 
-  // Writes the frames of the range still open up to the last one polled; the range goes on.
+  // Writes the frames of the range still open up to the last one that ended; the range goes on.
   void CloseOpenRange();
   // Writes what is still open. Later calls add nothing.
   void Finish();
@@ -51,8 +51,8 @@ class SessionRecorder : public FrameObserver, public UserActions {
 
   std::ostream& out_;
   std::int64_t step_ = 0;  // the event step under way: the last frame that ended, 0 before
-  // The keys of the open range, which runs from heldFrom_ to heldTo_; what of it is not yet
-  // written starts at heldFrom_, after heldTo_ once all of it is.
+  // The keys of the open range, held from its first frame to heldTo_; heldFrom_ is the first
+  // frame of it not yet written (past heldTo_ when all of it is).
   std::vector<int> held_;
   std::int64_t heldFrom_ = 0;
   std::int64_t heldTo_ = 0;

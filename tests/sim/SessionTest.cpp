@@ -266,6 +266,27 @@ TEST(SessionRecorder, EventsComeInFrameOrderBetweenHeldKeys) {
   EXPECT_NO_THROW(Parse(record.str()));
 }
 
+// A flush in the middle of a frame writes the frames that have ended, not the one under way:
+// a session ended before that frame ends then closes the view after the last one, in order.
+TEST(SessionRecorder, AFlushWritesOnlyTheFramesThatEnded) {
+  std::ostringstream record;
+  KeyboardState keys;
+  SessionRecorder recorder(record);
+  keys.Press(200);
+  recorder.FrameBegins(1, keys);
+  recorder.FrameEnds(FrameResult{1, std::string(), 0, {}});
+  keys.Release(200);
+  keys.Press(203);
+  recorder.FrameBegins(2, keys);  // frame 2 under way
+  recorder.CloseOpenRange();
+  recorder.CloseOpenRange();
+  const std::string atFlush = record.str();
+  recorder.EndHere();
+  EXPECT_EQ(atFlush.substr(atFlush.find('\n') + 1), "1 keys Up\n");
+  EXPECT_EQ(record.str().substr(record.str().find('\n') + 1), "1 keys Up\n1 close-view\n");
+  EXPECT_NO_THROW(Parse(record.str()));
+}
+
 TEST(SessionRecorder, ASecondPanelCloseAndALaterSyncAreNotRecorded) {
   std::ostringstream record;
   {
