@@ -71,6 +71,18 @@ bool OutputFile::Lock(std::string& error) {
 bool OutputFile::Empty(std::string& error) {
   if (!plain_) return true;
   if (ftruncate(Fd(handle_), 0) != 0) return Failed(error);
+  if (created_) {
+    // A new file's name is in its folder, which is synced once too: after a power cut the file
+    // is there to hold what its own syncs kept.
+    const std::string::size_type slash = path_.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+  }
   return true;
 }
 
