@@ -19,6 +19,7 @@
 #include "app/session/FlushTimer.h"
 #include "app/session/OutputFile.h"
 #include "app/session/Script.h"
+#include "app/session/ScriptKeys.h"
 #include "app/session/SessionFiles.h"
 #include "app/session/SessionLog.h"
 #include "engine/KeyboardState.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr int kUp = 200;
+// The record's line for Up held over `frames`, in the recorder's own words for the key.
+std::string UpHeld(const std::string& frames) { return frames + " keys " + KeyText(kUp) + "\n"; }
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -87,15 +90,15 @@ TEST_F(SessionLogTest, AFlushWritesTheOpenRangeSoFarAndTheRangeGoesOn) {
   for (std::int64_t f = 1; f <= 5; ++f) Frame(log, f, keys);
   EXPECT_EQ(Lines(Read(Path("record.txt"))), "");
   log.Flush();
-  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-5 keys Up\n");
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), UpHeld("1-5"));
   log.Flush();  // nothing new
   for (std::int64_t f = 6; f <= 8; ++f) Frame(log, f, keys);
   keys.Release(kUp);
   Frame(log, 9, keys);
-  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-5 keys Up\n6-8 keys Up\n");
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), UpHeld("1-5") + UpHeld("6-8"));
   std::string failure;
   EXPECT_TRUE(log.End(failure)) << failure;
-  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-5 keys Up\n6-8 keys Up\n9 close-view\n");
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), UpHeld("1-5") + UpHeld("6-8") + "9 close-view\n");
 }
 
 // Another thread ends the session in the middle of the run: the record closes the view after
@@ -112,7 +115,7 @@ TEST_F(SessionLogTest, EndingFromAnotherThreadLeavesARecordThatMatchesTheTrace) 
   log.CloseView();
   std::string failure;
   EXPECT_TRUE(log.End(failure)) << failure;
-  EXPECT_EQ(Lines(Read(Path("record.txt"))), "1-10 keys Up\n10 close-view\n");
+  EXPECT_EQ(Lines(Read(Path("record.txt"))), UpHeld("1-10") + "10 close-view\n");
   const std::string trace = Read(Path("trace.txt"));
   EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 10);
   EXPECT_EQ(trace.rfind("10\t", 0), std::string::npos);

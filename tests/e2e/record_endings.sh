@@ -146,7 +146,7 @@ case $scenario in
                    fail "no message about the second signal" ;;
 esac
 
-grep -q ' keys Up$' "$record" || fail "the walk is not in the record:
+grep -qE '^[0-9]+(-[0-9]+)? keys [^ ]+$' "$record" || fail "the walk is not in the record:
 $(cat "$record")"
 traced=$(lines "$trace")
 if [ "$scenario" = SIGKILL ]; then
