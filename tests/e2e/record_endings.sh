@@ -149,6 +149,7 @@ esac
 grep -qE '^[0-9]+(-[0-9]+)? keys [^ ]+$' "$record" || fail "the walk is not in the record:
 $(cat "$record")"
 traced=$(lines "$trace")
+[ -n "${ASCENTOR_KEEP_RECORD:-}" ] && cp "$record" "$trace" "$ASCENTOR_KEEP_RECORD"/
 if [ "$scenario" = SIGKILL ]; then
   "$sim" run "$record" --frames "$traced" >"$work/replayed.txt" ||
     fail "ascentor-sim run failed on the record: $(cat "$record")"
