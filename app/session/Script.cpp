@@ -47,11 +47,9 @@ void ReadKeys(std::string_view list, ScriptEvent& event, int lineNumber) {
   while (true) {
     const auto comma = list.find(',');
     const std::string_view item = list.substr(0, comma);
-    const std::optional<int> code = KeyFromText(item);
-    if (!code)
-      throw ScriptError(lineNumber, "bad key " + QuotedWord(item) + ": a key is a name (" +
-                                        KeyNameList() + ") or a set-1 scan code, written code:N (N alone from 3 on)");
-    event.codes.push_back(*code);
+    const KeyReading key = ReadKey(item);
+    if (!key.code) throw ScriptError(lineNumber, key.problem);
+    event.codes.push_back(*key.code);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
@@ -122,10 +120,15 @@ ScriptEvent ParseLine(const std::vector<std::string_view>& words, int lineNumber
 Script ParseScript(std::istream& in) {
   Script script;
   int lineNumber = 0;
+  // One byte more than a line may hold, for the end of the C string that getline writes.
+  std::string buffer(kMaxScriptLine + 1, '\0');
   errno = 0;
-  for (std::string text; std::getline(in, text); errno = 0) {
+  for (; in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size())); errno = 0) {
     ++lineNumber;
-    std::string_view line = text;
+    // gcount() counts the newline too, when there was one.
+    std::size_t length = static_cast<std::size_t>(in.gcount());
+    if (length > 0 && !in.eof()) --length;
+    std::string_view line(buffer.data(), length);
     if (lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
       line.remove_prefix(kByteOrderMark.size());
     if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -140,6 +143,12 @@ Script ParseScript(std::istream& in) {
                                         " of the line above: lines go in frame order");
     script.events.push_back(std::move(event));
   }
+  // getline stops with failbit alone when the buffer filled before the line's end: the line
+  // is too long, and nothing more of the input is read.
+  if (!in.bad() && !in.eof() && in.gcount() == static_cast<std::streamsize>(kMaxScriptLine))
+    throw ScriptError(lineNumber + 1, "the line is longer than " +
+                                          std::to_string(kMaxScriptLine) +
+                                          " bytes (a script line holds one event)");
   // End of input sets eofbit; a failed read sets badbit (or failbit without eofbit).
   if (in.bad() || !in.eof()) {
     const int error = errno;

@@ -11,9 +11,9 @@
 //   <frame> sync <0|1>                         the "Sync" box set
 //   <frame> close-panel                        the control panel closed
 //   <frame> close-view                         the 3D view closed
-// A key is a name (Up, Down, Left, Right, PageUp, PageDown, Home, End, 1, 2, F1, Escape) or
-// its set-1 scan code: "code:" and the code, or the code alone from 3 on. Lines go in frame order; several lines may name the same
-// frame; "#" starts a comment. Frame 0 is start-up's one event processing; the loop's first
+// A key is a name (ScriptKeys.h) or its set-1 scan code, "code:N" or N alone (1 and 2 alone are
+// refused as unclear). Lines go in frame order; several lines may name the same frame; "#"
+// starts a comment; a line holds at most kMaxScriptLine bytes. Frame 0 is start-up's one event processing; the loop's first
 // pass is frame 1. Events other than keys are delivered in their frame's event step, so the
 // frame after sees them.
 struct ScriptEvent {
@@ -29,6 +29,10 @@ struct ScriptEvent {
 struct Script {
   std::vector<ScriptEvent> events;  // in the order written
 };
+
+// The longest line a script may have, in bytes, its newline aside: far more than any event
+// needs, and a bound on what reading a script that is not one (/dev/zero) takes.
+inline constexpr std::size_t kMaxScriptLine = 64 * 1024;
 
 // The largest frame number a script may name.
 inline constexpr std::int64_t kMaxScriptFrame = 2'147'483'647;

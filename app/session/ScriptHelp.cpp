@@ -10,10 +10,12 @@ const char* ScriptSyntaxHelp() {
   <frame> close-view                       the 3D view closed: the loop ends
 Frame 0 is start-up's event processing, the loop's first pass is frame 1. Events other than
 keys happen in their frame's event step, so the frame after sees them.
-Keys: Up, Down, Left, Right, PageUp, PageDown, Home, End, 1, 2, F1, Escape (any letter case),
-or a set-1 scan code written code:N (code:200 is Up), or N alone from 3 on (200 is Up too).
-1 and 2 are the digit keys that drive the car by hand, so Escape by code is code:1; Escape
-ends the loop in the frame that holds it.
+Keys: Up, Down, Left, Right, PageUp, PageDown, Home, End, Digit1, Digit2, F1, Escape (any
+letter case; ArrowUp, ArrowDown, ArrowLeft, ArrowRight too), or a set-1 scan code, written
+code:N or N alone (code:200 and 200 are Up). Digit1 and Digit2 are the digit keys that drive
+the car by hand; 1 and 2 alone are refused, as they were once read as those keys and once as
+scan codes. Escape ends the loop in the frame that holds it. This format is stable: a script
+that runs means the same in every later version.
 
 Example: a ride to storey 10 with the view along, walking forward on the way up, the view
 left behind from frame 120, and Escape once the car has arrived:

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/QuotedWord.h"
+
 namespace {
 constexpr std::string_view kCodePrefix = "code:";
 
@@ -13,9 +15,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
   }
   return true;
 }
-}  // namespace
 
-namespace {
 // One to three plain digits, 0 to 255.
 std::optional<int> ScanCode(std::string_view digits) {
   if (digits.empty() || digits.size() > 3) return std::nullopt;
@@ -27,18 +27,34 @@ std::optional<int> ScanCode(std::string_view digits) {
   return code;
 }
 
-// Below this a bare number is not a scan code: 1 and 2 name the digit keys.
-constexpr int kLowestBareCode = 3;
+std::string NotAKey(std::string_view text) {
+  return "bad key " + QuotedWord(text) + ": a key is a name (" + KeyNameList() +
+         ") or a set-1 scan code from 0 to 255, written code:N or N alone";
+}
 }  // namespace
 
-std::optional<int> KeyFromText(std::string_view text) {
+KeyReading ReadKey(std::string_view text) {
   for (const NamedKey& key : kNamedKeys)
-    if (SameLetters(text, key.name)) return key.code;
-  if (text.substr(0, kCodePrefix.size()) == kCodePrefix) return ScanCode(text.substr(kCodePrefix.size()));
-  const std::optional<int> bare = ScanCode(text);
-  if (bare && *bare >= kLowestBareCode) return bare;
-  return std::nullopt;
+    if (SameLetters(text, key.name)) return {key.code, {}};
+  for (const NamedKey& key : kKeyAliases)
+    if (SameLetters(text, key.name)) return {key.code, {}};
+  const bool prefixed = text.substr(0, kCodePrefix.size()) == kCodePrefix;
+  const std::optional<int> code = ScanCode(prefixed ? text.substr(kCodePrefix.size()) : text);
+  if (!code) return {std::nullopt, NotAKey(text)};
+  // Read one way a bare 1 is Escape and a bare 2 the digit key 1; read the other way they are
+  // the digit keys 1 and 2. Either reading would replay some stored script wrongly.
+  if (!prefixed && *code == 1)
+    return {std::nullopt, "key " + QuotedWord(text) +
+                              " alone is unclear: as a scan code it is Escape (write code:1 or "
+                              "Escape), as a digit it is the digit key 1 (write Digit1)"};
+  if (!prefixed && *code == 2)
+    return {std::nullopt, "key " + QuotedWord(text) +
+                              " alone is unclear: as a scan code it is the digit key 1 (write "
+                              "code:2 or Digit1), as a digit it is the digit key 2 (write Digit2)"};
+  return {code, {}};
 }
+
+std::optional<int> KeyFromText(std::string_view text) { return ReadKey(text).code; }
 
 std::string KeyText(int code) {
   for (const NamedKey& key : kNamedKeys)

@@ -84,7 +84,7 @@ case $scenario in
 esac
 
 # What was done is in the record, in its own words.
-for line in ' keys Up$' ' go 4$' ' sync 0$' ' sync 1$' ' go 1$' ' keys 1$' ' keys 2$' \
+for line in ' keys Up$' ' go 4$' ' sync 0$' ' sync 1$' ' go 1$' ' keys Digit1$' ' keys Digit2$' \
             ' close-panel$' ' keys Home$'; do
   grep -q -- "$line" "$record" || fail "the record has no line matching \"$line\":
 $(cat "$record")"

@@ -192,7 +192,7 @@ TEST(RequestWhileCreeping, StartsATripAtOnceWithTheLevelingStillArmed) {
 
 TEST(DirectionKeys, KeyOneRunsUpUntilKeyTwoBrakesWithoutLeveling) {
   // Key 1 held in loop frame 2 only; key 2 in loop frame 300. No request.
-  const auto run = RunScenario("2 keys 1\n300 keys 2\n", 420);
+  const auto run = RunScenario("2 keys Digit1\n300 keys Digit2\n", 420);
   const auto at = [&](std::int64_t frame) -> const FrameRecord& {
     return run.at(static_cast<std::size_t>(frame - 1));
   };
@@ -210,7 +210,7 @@ TEST(DirectionKeys, KeyOneRunsUpUntilKeyTwoBrakesWithoutLeveling) {
 }
 
 TEST(DirectionKeys, KeyTwoAtTheLobbyRunsBelowIt) {
-  const auto run = RunScenario("2 keys 2\n", 100);
+  const auto run = RunScenario("2 keys Digit2\n", 100);
   EXPECT_EQ(run.back().car.ElevatorDirection, -1);
   EXPECT_EQ(run.back().car.ElevatorEnable, -15.0f);
   // Frames 2 to 100: 60 ramping to -15 (0, -0.05, ..., -2.95: -88.5 in all), then 39 at -3.
@@ -220,7 +220,7 @@ TEST(DirectionKeys, KeyTwoAtTheLobbyRunsBelowIt) {
 
 TEST(DirectionKeys, KeyWhileARequestIsPendingPreemptsTheTripStart) {
   // Car idle at storey 5 with an old trip's values left; key 1 and a request in one frame.
-  const auto run = RunScenario("2 go 1\n3 keys 1\n", 3, 150.0f);
+  const auto run = RunScenario("2 go 1\n3 keys Digit1\n", 3, 150.0f);
   // Frame 3 is the down trip's first frame: key 1 has set direction 1 before the trip start.
   EXPECT_EQ(run.at(2).state.OriginFloor, 0.0f);
   EXPECT_EQ(run.at(2).state.DistanceToTravel, 0.0f);

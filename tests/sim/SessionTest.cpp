@@ -42,7 +42,7 @@ std::string RandomSession(std::uint32_t seed, std::int64_t frames) {
   const auto between = [&](std::int64_t low, std::int64_t high) {
     return std::uniform_int_distribution<std::int64_t>(low, high)(random);
   };
-  const char* keys[] = {"Up", "Down", "Left", "Right", "PageUp", "PageDown", "Home", "End", "1", "2"};
+  const char* keys[] = {"Up", "Down", "Left", "Right", "PageUp", "PageDown", "Home", "End", "Digit1", "Digit2"};
   std::string script;
   for (std::int64_t frame = 1; frame < frames; frame += between(0, 30)) {
     const std::int64_t roll = between(0, 99);
@@ -70,7 +70,7 @@ TEST(Session, ARecordReplaysToTheSameFrames) {
       "20-40 keys Left,Home\n"   // overlapping the walk
       "25 sync 0\n"
       "60 sync 1\n"
-      "90-92 keys 1\n"           // by hand while the trip runs
+      "90-92 keys Digit1\n"           // by hand while the trip runs
       "300 go 1\n"
       "310 sync 0\n"
       "500 close-panel\n"
@@ -83,7 +83,7 @@ TEST(Session, ARecordReplaysToTheSameFrames) {
   EXPECT_EQ(Trace(Parse(record.str()), std::nullopt), traced) << record.str();
   // The record says what was done, in the script's own words.
   for (const char* line : {"\n0 go 5\n", "\n1-19 keys Up\n", "\n20-25 keys Up,Left,Home\n",
-                           "\n25 sync 0\n", "\n90-92 keys 1\n", "\n500 close-panel\n",
+                           "\n25 sync 0\n", "\n90-92 keys Digit1\n", "\n500 close-panel\n",
                            "\n520-530 keys End\n", "\n600 close-view\n"})
     EXPECT_NE(record.str().find(line), std::string::npos) << line << " in\n" << record.str();
   EXPECT_EQ(record.str().find(" go 20"), std::string::npos);

@@ -114,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCommandLine{"NoCommand", {}, "no command given: run, chart or panels"},
         BadCommandLine{"UnknownCommand", {"walk"}, "unknown command \"walk\""},
+        BadCommandLine{"UnknownCommandWithHelp", {"bogus", "--help"}, "unknown command \"bogus\""},
+        BadCommandLine{"UnknownCommandWithShortHelp", {"bogus", "-h"}, "unknown command \"bogus\""},
+        BadCommandLine{"UnknownOptionAsCommandWithHelp", {"--frames", "--help"}, "unknown command \"--frames\""},
         BadCommandLine{"RunWithNothingToRun", {"run"}, "give a SCRIPT (or - to read it from standard input), --frames N"},
         BadCommandLine{"RunQuietAlone", {"run", "--quiet"}, "nothing to run"},
         BadCommandLine{"FramesWithoutValue", {"run", "--frames"}, "--frames needs a number"},

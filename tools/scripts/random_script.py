@@ -12,8 +12,8 @@ usage: random_script.py [--seed N] [--frames N] > script
 import argparse
 import sys
 
-CAMERA_KEYS = [200, 208, 205, 203, 201, 209, 199, 207]  # arrows, Page Up/Down, Home, End
-DIRECTION_KEYS = ["1", "2"]                             # digits 1 and 2 of the main row, by name
+CAMERA_KEYS = ["Up", "Down", "Right", "Left", "PageUp", "PageDown", "Home", "End"]
+DIRECTION_KEYS = ["Digit1", "Digit2"]  # digits 1 and 2 of the main row
 MASK = (1 << 64) - 1
 
 

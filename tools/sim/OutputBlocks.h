@@ -25,9 +25,9 @@ class OutputBlocks {
     return !failed_;
   }
   bool Failed() const { return failed_; }
-  // "ascentor-sim: cannot write the output: <why>"
+  // "ascentor-sim: cannot write the output to standard output: <why>"
   void Report(std::ostream& err) const {
-    err << "ascentor-sim: cannot write the output: " << why_ << "\n";
+    err << "ascentor-sim: cannot write the output to standard output: " << why_ << "\n";
   }
 
  private:

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/QuotedWord.h"
+
 std::optional<Script> LoadScript(const std::optional<std::string>& path,
                                  std::istream& standardInput, std::ostream& err) {
   if (!path) return Script{};
   const bool fromInput = *path == "-";
-  const std::string where = fromInput ? "from standard input" : "\"" + *path + "\"";
+  const std::string where = fromInput ? "from standard input" : QuotedWord(*path, kQuotedPathBytes);
   const auto fail = [&](const std::string& why) -> std::optional<Script> {
     err << "ascentor-sim: cannot read the script " << where << ": " << why << "\n";
     return std::nullopt;
@@ -28,7 +30,8 @@ std::optional<Script> LoadScript(const std::optional<std::string>& path,
   } catch (const ScriptReadError& e) {
     return fail(e.what());
   } catch (const ScriptError& e) {
-    err << "ascentor-sim: " << (fromInput ? "standard input" : *path) << ": " << e.what() << "\n";
+    err << "ascentor-sim: " << (fromInput ? "standard input" : QuotedWord(*path, kQuotedPathBytes))
+        << ": " << e.what() << "\n";
     return std::nullopt;
   }
 }

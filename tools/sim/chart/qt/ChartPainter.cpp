@@ -51,47 +51,70 @@ QColor Shade(ChartPhase phase) {
 
 QString Number(double v) { return QString::number(v, 'g', 6); }
 
-// The line through one value a frame. Where frames outnumber pixels, each pixel column keeps
+// The line through one value a frame. Where spans outnumber pixels, each pixel column keeps
 // its first, lowest, highest and last value, so that nothing the eye could see is lost.
-// `value` returns nothing where the line is broken.
-std::vector<QPolygonF> Lines(const std::vector<ChartFrame>& frames, const TimeAxis& time,
+// The line breaks where frames do not have the value; runs that lie between two breaks
+// within one span are drawn as a mark of their own.
+std::vector<QPolygonF> Lines(const std::vector<ChartSpan>& spans, const TimeAxis& time,
                              const Plot& plot,
-                             const std::function<std::optional<double>(const ChartFrame&)>& value) {
+                             const std::function<ChartSeries(const ChartSpan&)>& value) {
   std::vector<QPolygonF> lines;
   QPolygonF line;
   long column = -1;
   double first = 0, low = 0, high = 0, last = 0, x = 0;
-  const auto flush = [&] {
-    if (column < 0) return;
-    line << QPointF(x, plot.Y(first));
-    if (low != first && low != last) line << QPointF(x, plot.Y(low));
-    if (high != first && high != last) line << QPointF(x, plot.Y(high));
-    if (last != first) line << QPointF(x, plot.Y(last));
+  const auto columnPoints = [&](QPolygonF& to) {
+    to << QPointF(x, plot.Y(first));
+    if (low != first && low != last) to << QPointF(x, plot.Y(low));
+    if (high != first && high != last) to << QPointF(x, plot.Y(high));
+    if (last != first) to << QPointF(x, plot.Y(last));
   };
-  for (const ChartFrame& f : frames) {
-    const std::optional<double> v = value(f);
-    if (!v) {
-      flush();
-      column = -1;
-      if (line.size() > 0) lines.push_back(line);
-      line.clear();
-      continue;
-    }
-    const double fx = time.X(static_cast<double>(f.frame));
+  const auto flush = [&] {
+    if (column >= 0) columnPoints(line);
+  };
+  const auto breakLine = [&] {
+    flush();
+    column = -1;
+    if (line.size() > 0) lines.push_back(line);
+    line.clear();
+  };
+  const auto add = [&](double fx, const ChartRange& v) {
     const long c = std::lround(std::floor(fx));
     if (c != column) {
       flush();
       column = c;
       x = fx;
-      first = low = high = last = *v;
+      first = v.first;
+      low = v.low;
+      high = v.high;
+      last = v.last;
     } else {
-      low = std::min(low, *v);
-      high = std::max(high, *v);
-      last = *v;
+      low = std::min<double>(low, v.low);
+      high = std::max<double>(high, v.high);
+      last = v.last;
     }
+  };
+  for (const ChartSpan& span : spans) {
+    const ChartSeries v = value(span);
+    const double fx = time.X(static_cast<double>(span.first));
+    if (v.whole) {
+      add(fx, *v.head);
+      continue;
+    }
+    if (v.head) add(fx, *v.head);
+    breakLine();
+    if (v.middle) {
+      QPolygonF mark;
+      x = fx;
+      first = v.middle->first;
+      low = v.middle->low;
+      high = v.middle->high;
+      last = v.middle->last;
+      columnPoints(mark);
+      lines.push_back(mark);
+    }
+    if (v.tail) add(fx, *v.tail);
   }
-  flush();
-  if (line.size() > 0) lines.push_back(line);
+  breakLine();
   return lines;
 }
 
@@ -106,21 +129,35 @@ void DrawLines(QPainter& p, const std::vector<QPolygonF>& lines, const QPen& pen
   }
 }
 
+// Each phase's frames shaded. A span of several phases is shaded as that many parts side by
+// side, in a trip's order, each as wide as its frames: in a span narrower than a pixel, only
+// their widths show.
 void DrawShading(QPainter& p, const ChartData& data, const TimeAxis& time, const Plot& plot) {
-  const auto& frames = data.frames;
-  for (std::size_t i = 0; i < frames.size();) {
-    std::size_t j = i;
-    while (j + 1 < frames.size() && frames[j + 1].phase == frames[i].phase) ++j;
-    if (frames[i].phase != ChartPhase::Idle) {
-      const double x0 = time.X(static_cast<double>(frames[i].frame) - 0.5);
-      const double x1 = time.X(static_cast<double>(frames[j].frame) + 0.5);
-      const QRectF band(std::max(x0, plot.area.left()), plot.area.top(),
-                        std::min(x1, plot.area.right()) - std::max(x0, plot.area.left()),
-                        plot.area.height());
-      p.fillRect(band, Shade(frames[i].phase));
+  const auto band = [&](ChartPhase phase, double from, double to) {
+    if (phase == ChartPhase::Idle) return;
+    const double x0 = std::max(time.X(from - 0.5), plot.area.left());
+    const double x1 = std::min(time.X(to - 0.5), plot.area.right());
+    p.fillRect(QRectF(x0, plot.area.top(), x1 - x0, plot.area.height()), Shade(phase));
+  };
+  // The part drawn last is held back until the next one of another phase, so that the frames
+  // of one phase in a row make one band.
+  std::optional<ChartPhase> phase;
+  double from = 0, to = 0;
+  for (const ChartSpan& span : data.spans) {
+    double at = static_cast<double>(span.first);
+    for (ChartPhase next : {ChartPhase::Run, ChartPhase::Braking, ChartPhase::Leveling, ChartPhase::Idle}) {
+      const std::int64_t count = span.phaseFrames[static_cast<std::size_t>(next)];
+      if (count == 0) continue;
+      if (phase != next) {
+        if (phase) band(*phase, from, to);
+        phase = next;
+        from = at;
+      }
+      at += static_cast<double>(count);
+      to = at;
     }
-    i = j + 1;
   }
+  if (phase) band(*phase, from, to);
 }
 
 void DrawValueAxis(QPainter& p, const Plot& plot, const std::vector<double>& ticks,
@@ -179,36 +216,24 @@ void PaintChart(QPainter& p, const ChartData& data, const QString& title) {
   font.setPixelSize(13);
   p.setFont(font);
 
-  const auto& frames = data.frames;
-  const double first = frames.empty() ? 0 : static_cast<double>(frames.front().frame);
-  const double last = frames.empty() ? 1 : std::max(first + 1, static_cast<double>(frames.back().frame));
+  const auto& spans = data.spans;
+  const double first = spans.empty() ? 0 : static_cast<double>(spans.front().first);
+  const double last = spans.empty() ? 1 : std::max(first + 1, static_cast<double>(spans.back().last));
   const double width = kChartWidth - kLeft - kRight;
   const TimeAxis time{first, last, kLeft, width};
 
-  // Which frames belong to a trip, and which are a trip's first: the braking reference is the
-  // trip's own only from its first run step on, after that frame's report.
-  std::vector<bool> inTrip(frames.size(), false), tripFirst(frames.size(), false);
-  for (const ChartTrip& trip : data.trips)
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-      if (frames[i].frame >= trip.first && frames[i].frame <= trip.last) inTrip[i] = true;
-      if (frames[i].frame == trip.first) tripFirst[i] = true;
-    }
-
   double hLow = 0, hHigh = 0, fLow = -1, fHigh = -1;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const ChartFrame& f = frames[i];
-    hLow = std::min<double>(hLow, f.height);
-    hHigh = std::max<double>(hHigh, f.height);
-    if (f.target && inTrip[i]) {
-      hLow = std::min<double>(hLow, *f.target);
-      hHigh = std::max<double>(hHigh, *f.target);
+  for (const ChartSpan& span : spans) {
+    for (const std::optional<ChartRange>& range :
+         {std::optional<ChartRange>(span.height), span.target.head, span.target.middle,
+          span.target.tail, span.brakingReference.head, span.brakingReference.middle,
+          span.brakingReference.tail}) {
+      if (!range) continue;
+      hLow = std::min<double>(hLow, range->low);
+      hHigh = std::max<double>(hHigh, range->high);
     }
-    if (inTrip[i] && !tripFirst[i]) {
-      hLow = std::min<double>(hLow, f.brakingReference);
-      hHigh = std::max<double>(hHigh, f.brakingReference);
-    }
-    fLow = std::min<double>(fLow, f.floor);
-    fHigh = std::max<double>(fHigh, f.floor);
+    fLow = std::min<double>(fLow, span.floor.low);
+    fHigh = std::max<double>(fHigh, span.floor.high);
   }
   WidenToTicks(hLow, hHigh, 6);
   WidenToTicks(fLow, fHigh, 4);
@@ -226,11 +251,11 @@ void PaintChart(QPainter& p, const ChartData& data, const QString& title) {
   p.setFont(bold);
   p.setPen(Qt::black);
   const double seconds = (last - first + 1) / kFramesPerSecond;
-  p.drawText(QPointF(kLeft, 30), title + QStringLiteral(": ") + QString::number(frames.size()) +
+  p.drawText(QPointF(kLeft, 30), title + QStringLiteral(": ") + QString::number(data.frames) +
                                      QStringLiteral(" frames, %1 s at 60 frames a second, %2 trip%3")
                                          .arg(seconds, 0, 'f', 1)
-                                         .arg(data.trips.size())
-                                         .arg(data.trips.size() == 1 ? "" : "s"));
+                                         .arg(data.tripCount)
+                                         .arg(data.tripCount == 1 ? "" : "s"));
   p.setFont(font);
   DrawLegend(p, 62);
 
@@ -242,17 +267,11 @@ void PaintChart(QPainter& p, const ChartData& data, const QString& title) {
 
   p.save();
   p.setClipRect(height.area);
-  DrawLines(p, Lines(frames, time, height, [&](const ChartFrame& f) -> std::optional<double> {
-              const std::size_t i = static_cast<std::size_t>(&f - frames.data());
-              if (!inTrip[i] || !f.target) return std::nullopt;
-              return *f.target;
-            }), QPen(kTargetLine, 1.5, Qt::DashLine));
-  DrawLines(p, Lines(frames, time, height, [&](const ChartFrame& f) -> std::optional<double> {
-              const std::size_t i = static_cast<std::size_t>(&f - frames.data());
-              if (!inTrip[i] || tripFirst[i]) return std::nullopt;
-              return f.brakingReference;
-            }), QPen(kBrakingLine, 1.5, Qt::DotLine));
-  DrawLines(p, Lines(frames, time, height, [](const ChartFrame& f) { return std::optional<double>(f.height); }),
+  DrawLines(p, Lines(spans, time, height, [](const ChartSpan& s) { return s.target; }),
+            QPen(kTargetLine, 1.5, Qt::DashLine));
+  DrawLines(p, Lines(spans, time, height, [](const ChartSpan& s) { return s.brakingReference; }),
+            QPen(kBrakingLine, 1.5, Qt::DotLine));
+  DrawLines(p, Lines(spans, time, height, [](const ChartSpan& s) { return ChartSeries{true, s.height, {}, {}}; }),
             QPen(kHeightLine, 2));
   p.restore();
 
@@ -260,29 +279,26 @@ void PaintChart(QPainter& p, const ChartData& data, const QString& title) {
   p.setClipRect(speed.area);
   p.setPen(QPen(Qt::gray, 1));
   p.drawLine(QPointF(speed.area.left(), speed.Y(0)), QPointF(speed.area.right(), speed.Y(0)));
-  DrawLines(p, Lines(frames, time, speed, [](const ChartFrame& f) { return std::optional<double>(f.speed); }),
+  DrawLines(p, Lines(spans, time, speed, [](const ChartSpan& s) { return ChartSeries{true, s.speed, {}, {}}; }),
             QPen(kSpeedLine, 2));
   p.restore();
 
   p.save();
   p.setClipRect(floor.area);
-  DrawLines(p, Lines(frames, time, floor, [](const ChartFrame& f) { return std::optional<double>(f.floor); }),
+  DrawLines(p, Lines(spans, time, floor, [](const ChartSpan& s) { return ChartSeries{true, s.floor, {}, {}}; }),
             QPen(kFloorLine, 2));
   p.restore();
 
   // Trips named where they start, when there is room for the names.
-  if (data.trips.size() <= 12) {
+  if (data.tripCount <= 12) {
     p.setPen(Qt::black);
     for (const ChartTrip& trip : data.trips) {
-      for (const ChartFrame& f : frames) {
-        if (f.frame != trip.first || !f.target) continue;
-        const int index = static_cast<int>(std::lround((*f.target - 25) / 25));
-        const QString where = index == -1    ? QStringLiteral("to the lobby")
-                              : index == 138 ? QStringLiteral("to the roof level")
-                                             : QStringLiteral("to storey %1").arg(index);
-        const QString text = where + (trip.arrived ? QString() : QStringLiteral(" (not arrived)"));
-        p.drawText(QPointF(time.X(static_cast<double>(trip.first)) + 4, height.area.top() + 16), text);
-      }
+      const int index = static_cast<int>(std::lround((trip.target - 25) / 25));
+      const QString where = index == -1    ? QStringLiteral("to the lobby")
+                            : index == 138 ? QStringLiteral("to the roof level")
+                                           : QStringLiteral("to storey %1").arg(index);
+      const QString text = where + (trip.arrived ? QString() : QStringLiteral(" (not arrived)"));
+      p.drawText(QPointF(time.X(static_cast<double>(trip.first)) + 4, height.area.top() + 16), text);
     }
   }
 
