@@ -98,8 +98,9 @@ TEST_F(SessionFilesTest, ARunRefusedChangesNothingAndRemovesTheFilesItMade) {
   SessionFiles files;
   std::string error;
   EXPECT_FALSE(files.Open(options, error));
-  EXPECT_EQ(error.rfind("cannot write the trace file \"" + *options.trace + "\": ", 0), 0u)
-      << error;
+  // The path is quoted as messages quote outside bytes (a Windows path's backslashes escaped).
+  EXPECT_EQ(error.rfind("cannot write the trace file \"", 0), 0u) << error;
+  EXPECT_NE(error.find("trace.txt\": "), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(folder_ / "new.txt"));
   ExpectUntouched();
 }
