@@ -1,6 +1,6 @@
 #include "app/KeyControls.h"
 
-#include "app/RepeatedProblem.h"
+#include "app/ScreenshotReports.h"
 #include "app/WindowSystem.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -17,7 +17,7 @@ bool Held(InputDevice& input, std::int16_t code) { return input.IsKeyDown(code);
 }  // namespace
 
 void HandleKeys(InputDevice& input, Camera& camera, Engine& engine, CarState& car,
-                WindowSystem& windows, RepeatedProblem& screenshotProblem) {
+                WindowSystem& windows, ScreenshotReports& screenshot) {
   if (Held(input, 200)) camera.MoveRelative(kWalk, 0, 0, 0);   // Up arrow
   if (Held(input, 208)) camera.MoveRelative(-kWalk, 0, 0, 0);  // Down arrow
   if (Held(input, 205)) camera.Turn(kTurn);                    // Right arrow
@@ -28,12 +28,17 @@ void HandleKeys(InputDevice& input, Camera& camera, Engine& engine, CarState& ca
   if (Held(input, 207)) camera.MoveRelative(0, -kRise, 0, 0);  // End: sink
   if (Held(input, 2)) car.ElevatorDirection = 1;               // digit 1
   if (Held(input, 3)) car.ElevatorDirection = -1;              // digit 2
+  bool written = false;
   if (Held(input, 59)) {                                       // F1
+    const std::string path = windows.ScreenshotPath();
     try {
-      engine.SaveScreenshot(windows.ScreenshotPath());
-      screenshotProblem.Succeeded();
+      engine.SaveScreenshot(path);
+      screenshot.problem.Succeeded();
+      written = true;
+      if (!screenshot.writtenLastFrame) windows.ReportScreenshot(path);
     } catch (const ScreenshotError& e) {
-      if (screenshotProblem.Failed(e.what())) windows.ReportProblem(e.what());
+      if (screenshot.problem.Failed(e.what())) windows.ReportProblem(e.what());
     }
   }
+  screenshot.writtenLastFrame = written;
 }

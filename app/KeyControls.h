@@ -4,12 +4,13 @@
 #include "elevator/CarState.h"
 
 class InputDevice;
-class RepeatedProblem;
+struct ScreenshotReports;
 class Camera;
 class Engine;
 class WindowSystem;
 
-// Polls the eleven keys in their fixed order and applies each one that is held. A screenshot
-// that cannot be written is reported through `windows`, once while the same failure repeats.
+// Polls the eleven keys in their fixed order and applies each one that is held. Where the
+// screenshot went is told through `windows` once a press, and a screenshot that cannot be
+// written is reported there once while the same failure repeats.
 void HandleKeys(InputDevice& input, Camera& camera, Engine& engine, CarState& car,
-                WindowSystem& windows, RepeatedProblem& screenshotProblem);
+                WindowSystem& windows, ScreenshotReports& screenshot);

@@ -28,7 +28,7 @@ ViewProgram::~ViewProgram() {
   Shutdown();
 }
 
-int ViewProgram::Load() {
+int ViewProgram::Run() {
   KeepRunning = true;
   windows_.ShowPanel();
   windows_.ShowView();
@@ -42,7 +42,7 @@ int ViewProgram::Load() {
   // them.
   windows_.PrintLine("Ascentor 0.3 Alpha");
   // The pictures are read while the device and its context start, which takes as long.
-  engine_->SetSearchFolder(windows_.ProgramFolder());
+  engine_->SetSearchFolders(windows_.TextureFolders());
   PrefetchTextures(*textureFactory_);
   if (!engine_->SelectDevice()) return 0;  // ends at once, without the shutdown
   windows_.ProcessEvents();
@@ -55,12 +55,14 @@ int ViewProgram::Load() {
 }
 
 void ViewProgram::StartUp() {
-  const std::string folder = windows_.ProgramFolder();
-  engine_->SetSearchFolder(folder);
+  const std::vector<std::string> folders = windows_.TextureFolders();
+  engine_->SetSearchFolders(folders);
+  // The windowed flag, the options and the engine flag are the start-up's own calls; this engine
+  // always draws into the window and reads none of them.
   engine_->InitWindowed(windows_.ViewHandle(), true, 0);
   engine_->SetEngineFlag(true);
   input_ = std::make_unique<InputDevice>(*engine_);
-  engine_->SetSearchFolder(folder);
+  engine_->SetSearchFolders(folders);
 
   groups_ = CreateMeshGroups(*scene_);
   scene_->SetViewRange(90.0f, 10000.0f);
@@ -84,9 +86,9 @@ bool ViewProgram::RunFrame() {
   Car.CurrentLocation = CarPosition.Y;
   // Pacing, then a new frame.
   limiter_.LimitFrameRate(kFramesPerSecond);
-  engine_->ClearFrame(false);
+  engine_->ClearFrame(false);  // the flag is the call's own; this engine ignores it
   // Keys.
-  HandleKeys(*input_, *camera_, *engine_, Car, windows_, screenshotProblem_);
+  HandleKeys(*input_, *camera_, *engine_, Car, windows_, screenshot_);
   // Trip start, then floor update.
   TripStart(elevatorState_, Car);
   FloorUpdate(elevatorState_, Car);
@@ -97,7 +99,7 @@ bool ViewProgram::RunFrame() {
   ArrivalTest(elevatorState_, Car);
   LevelingCreep(elevatorState_, Car, *mover_);
   // Draw and show.
-  scene_->RenderAll(true);
+  scene_->RenderAll(true);  // likewise ignored
   engine_->PresentFrame();
   if (observers_.Any())
     observers_.End(statusReport_, groups_.Elevator1->GetPosition().Y, camera_->GetPosition());

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/FrameObserver.h"
-#include "app/RepeatedProblem.h"
+#include "app/ScreenshotReports.h"
 #include "building/MeshGroups.h"
 #include "elevator/CarState.h"
 #include "elevator/SharedElevatorState.h"
@@ -31,8 +31,9 @@ class ViewProgram {
   ViewProgram(const ViewProgram&) = delete;
   ViewProgram& operator=(const ViewProgram&) = delete;
 
-  // The load event: start-up, frame loop, shutdown. Returns the program's exit status.
-  int Load();
+  // Runs the program, as the 3D view's load event does: start-up, the frame loop, the shutdown.
+  // Returns the program's exit status.
+  int Run();
 
   bool KeepRunning = false;
   CarState Car;                  // ElevatorEnable, ElevatorDirection, CurrentLocation
@@ -46,7 +47,7 @@ class ViewProgram {
   const MeshGroups& Groups() const { return groups_; }
   // The status report the last frame wrote.
   const std::string& StatusReport() const { return statusReport_; }
-  // Called at fixed points of every frame (see FrameObserver); added before Load().
+  // Called at fixed points of every frame (see FrameObserver); added before Run().
   void AddObserver(FrameObserver& observer) { observers_.Add(observer); }
 
  private:
@@ -69,5 +70,5 @@ class ViewProgram {
   MeshGroups groups_;
   std::string statusReport_;
   FrameObservers observers_;
-  RepeatedProblem screenshotProblem_;
+  ScreenshotReports screenshot_;
 };

@@ -1,10 +1,15 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
 class PanelControls;
+
+// The 3D view's client area, in pixels at a scale factor of 1.
+constexpr int kViewClientWidth = 696;
+constexpr int kViewClientHeight = 528;
 
 // What the program needs of the window system. The Qt windows provide it for the real
 // program; the headless runner and the tests provide their own.
@@ -23,8 +28,13 @@ class WindowSystem {
 
   virtual WindowHandle ViewHandle() = 0;
   virtual std::string ProgramFolder() = 0;
+  // The folders the program's pictures are read from, looked in in this order: by default the
+  // program's folder alone.
+  virtual std::vector<std::string> TextureFolders() { return {ProgramFolder()}; }
   virtual std::string ScreenshotPath() = 0;
   virtual PanelControls& Panel() = 0;
+  // Tells the user where the screenshot went: once a press of F1, when it is written.
+  virtual void ReportScreenshot(const std::string& path) { (void)path; }
   // A failure that the program reports and survives (a screenshot it could not write).
   virtual void ReportProblem(const std::string& message) = 0;
 };

@@ -6,6 +6,8 @@
 #include "engine/EngineGlobals.h"
 #include "engine/MeshGroup.h"
 
+// Each panel call ends with the flag true and the option 0, the call's own constants; this engine
+// ignores both.
 void AddPanel(const PanelTarget& target, const WallPanel& p) {
   MeshGroup& group = target.groups.Named(p.group);
   const std::int32_t id = target.globals.TextureIdByName(std::string(p.texture));

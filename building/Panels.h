@@ -38,11 +38,16 @@ struct PanelTarget {
 void AddPanel(const PanelTarget& target, const WallPanel& panel);
 void AddPanel(const PanelTarget& target, const FloorPanel& panel);
 
+// One storey's height, floor to floor.
+constexpr std::int32_t kStoreyHeight = 25;
+
 // Storey n's floor altitude, 25n+25, kept as an integer until it becomes a coordinate so that
 // no rounding creeps in between storeys.
-inline std::int32_t FloorAltitude(std::int16_t n) { return 25 * std::int32_t{n} + 25; }
+inline std::int32_t FloorAltitude(std::int16_t n) {
+  return kStoreyHeight * std::int32_t{n} + kStoreyHeight;
+}
 inline float CeilingAltitude(std::int16_t n) {
-  return static_cast<float>(25 * std::int32_t{n} + 49.5);
+  return static_cast<float>(kStoreyHeight * std::int32_t{n} + 49.5);
 }
 inline float DoorHeaderBase(std::int32_t floorAltitude) {
   return static_cast<float>(floorAltitude + 19.5);

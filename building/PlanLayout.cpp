@@ -10,7 +10,6 @@ constexpr float kCoreOuter = 32.5f;
 constexpr float kCoreInner = 12.5f;
 constexpr float kDoorFrontZ = -30.0f;
 constexpr float kDoorBackZ = -16.0f;
-constexpr float kStoreyHeight = 25.0f;
 constexpr float kHeaderHeight = 5.5f;
 }  // namespace
 

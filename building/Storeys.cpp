@@ -6,7 +6,6 @@
 namespace {
 constexpr float kFront = -93.75f;
 constexpr float kBack = 93.75f;
-constexpr float kStoreyHeight = 25.0f;
 }  // namespace
 
 void AddStorey(const PanelTarget& target, const StoreySection& s, std::int16_t n) {

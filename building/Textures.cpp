@@ -6,6 +6,7 @@
 #include "building/MeshGroups.h"
 #include "engine/TextureFactory.h"
 
+// The five numbers after the names are the load call's own constants; this engine ignores them.
 void LoadTextures(TextureFactory& textures) {
   for (const TextureFile& texture : kTextureTable)
     textures.LoadTexture(std::string(texture.file), std::string(texture.name), -1, -1, 0, -1, -1);

@@ -19,15 +19,15 @@ std::int16_t Checked(int value, const char* what) {
 
 std::int16_t TargetHeight(std::int16_t floor) {
   // Each of the two operations is guarded, as 16-bit arithmetic is.
-  const std::int16_t times = Checked(int{floor} * 25, "floor height");
-  return Checked(int{times} + 25, "floor height");
+  const std::int16_t times = Checked(int{floor} * kStoreyHeight, "floor height");
+  return Checked(int{times} + kStoreyHeight, "floor height");
 }
 
 std::int16_t FloorIndexOf(float height) {
-  const float index = std::floor((height - 25.0f) / 25.0f);
+  const float index = std::floor((height - kStoreyHeight) / kStoreyHeight);
   if (index >= float(kMax)) return std::int16_t{kMax};
   if (index <= float(kMin)) return std::int16_t{kMin};
   return static_cast<std::int16_t>(index);
 }
 
-float FloorIndexExact(float height) { return (height - 25.0f) / 25.0f; }
+float FloorIndexExact(float height) { return (height - kStoreyHeight) / kStoreyHeight; }

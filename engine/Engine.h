@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -21,7 +23,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   bool SelectDevice();
-  void SetSearchFolder(const std::string& folder) { searchFolder_ = folder; }
+  void SetSearchFolder(const std::string& folder) { searchFolders_ = {folder}; }
+  // Several folders: a bare name is found in the first of them that holds the file.
+  void SetSearchFolders(std::vector<std::string> folders) { searchFolders_ = std::move(folders); }
   bool InitWindowed(WindowHandle window, bool windowed, std::int32_t flags);
   void SetEngineFlag(bool value) { engineFlag_ = value; }
   void ClearFrame(bool unused);
@@ -29,13 +33,16 @@ class Engine {
   // Writes the view, as the screen shows it, to a 24-bit BMP.
   void SaveScreenshot(const std::string& path);
 
-  // A bare file name is looked for in the search folder; any other path is taken as it is.
+  // A bare file name is looked for in the search folder; any other path is taken as it is. Of
+  // several search folders, the first that holds the file is taken, and the first of all when
+  // none does.
   std::string Resolve(const std::string& file) const;
   // Starts reading the pictures in `files` (resolved now) on threads of their own, so that
   // loading them later finds them read. Nothing is lost if they are never loaded.
   void PrefetchImages(const std::vector<std::string>& files);
   // The picture in `file`, read ahead or read now; a RuntimeError naming the file when it
-  // cannot be read, either way.
+  // cannot be read, either way, and every folder looked in when there were several and none
+  // holds it.
   TextureImage ReadImage(const std::string& file);
 
   Backend& GetBackend() { return backend_; }
@@ -49,10 +56,13 @@ class Engine {
   const Camera* ActiveCamera() const { return camera_; }
 
  private:
+  // The path of `file`, as Resolve gives it; nothing when of several folders none holds it.
+  std::optional<std::string> Find(const std::string& file) const;
+
   Backend& backend_;
   TextureTable textures_;
   EngineGlobals globals_;
-  std::string searchFolder_;
+  std::vector<std::string> searchFolders_;
   bool engineFlag_ = false;
   Scene* scene_ = nullptr;
   Camera* camera_ = nullptr;

@@ -4,6 +4,13 @@
 
 #include "engine/RuntimeError.h"
 
+std::string SliderFloorName(std::int32_t position) {
+  std::string name = "Floor " + std::to_string(position);
+  if (position == 1) name += " (the lobby)";
+  if (position == 138) name += " (the roof)";
+  return name;
+}
+
 std::int16_t FloorRequestFromSlider(std::int32_t position) {
   if (position < std::numeric_limits<std::int16_t>::min() ||
       position > std::numeric_limits<std::int16_t>::max())

@@ -35,11 +35,11 @@ std::string NumberText(std::int16_t value) {
   return WithSignColumn(buffer, result.ptr);
 }
 
-std::string StatusReportText(const CarState& car, const SharedElevatorState& m) {
+std::string StatusReportText(const CarState& car, const SharedElevatorState& shared) {
   const std::string values[] = {
       NumberText(car.ElevatorEnable), NumberText(car.ElevatorDirection),
-      NumberText(m.CurrentFloor),     NumberText(car.CurrentLocation),
-      NumberText(m.DistanceToTravel), NumberText(m.Destination),
+      NumberText(shared.CurrentFloor),     NumberText(car.CurrentLocation),
+      NumberText(shared.DistanceToTravel), NumberText(shared.Destination),
       NumberText(RateOf(car.ElevatorEnable))};
   std::string text;
   text.reserve(160);
@@ -51,9 +51,9 @@ std::string StatusReportText(const CarState& car, const SharedElevatorState& m) 
   return text;
 }
 
-std::string UpdateStatusReport(const CarState& car, const SharedElevatorState& m,
+std::string UpdateStatusReport(const CarState& car, const SharedElevatorState& shared,
                                PanelControls& panel) {
-  std::string text = StatusReportText(car, m);
+  std::string text = StatusReportText(car, shared);
   panel.SetStatusText(text);
   return text;
 }

@@ -21,6 +21,7 @@ inline constexpr std::array<std::string_view, 7> kStatusReportLabels = {
     "Distance to Travel=", "Destination=",       "Rate="};
 
 // The seven lines, "\r\n" between them and none after the last.
-std::string StatusReportText(const CarState& car, const SharedElevatorState& m);
+std::string StatusReportText(const CarState& car, const SharedElevatorState& shared);
 // Writes the report into the panel's text box, and returns it.
-std::string UpdateStatusReport(const CarState& car, const SharedElevatorState& m, PanelControls& panel);
+std::string UpdateStatusReport(const CarState& car, const SharedElevatorState& shared,
+                               PanelControls& panel);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, if any are missing.
+# Installs the Debian packages that building, running and testing need, if any are missing:
+# help2man writes the man pages; from xvfb on they are the tests' (dpkg-dev, lintian,
+# desktop-file-utils and appstream build and check the package and the desktop files).
 # With the argument "cross", also what CI's other two builds need: Clang, the MinGW-w64 compiler
 # for Windows, the GoogleTest sources to build for it, and Wine to run its programs.
 set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libgl1-mesa-dri
-          libx11-dev fonts-dejavu-core libgtest-dev libbenchmark-dev
-          xvfb xauth xdotool x11-utils imagemagick python3)
+          libx11-dev fonts-dejavu-core help2man libgtest-dev libbenchmark-dev
+          xvfb xauth xdotool x11-utils imagemagick python3
+          dpkg-dev lintian desktop-file-utils appstream)
 if [ "${1:-}" = cross ]; then
   packages+=(clang g++-mingw-w64-x86-64-posix googletest wine64)
 fi

@@ -41,8 +41,8 @@ ProgramSession::~ProgramSession() {
   currentLog.store(nullptr);
 }
 
-void ProgramSession::Observe(ViewProgram& form) {
-  if (log_) form.AddObserver(*log_);
+void ProgramSession::Observe(ViewProgram& program) {
+  if (log_) program.AddObserver(*log_);
 }
 
 bool ProgramSession::End(std::string& failure) {

@@ -37,7 +37,7 @@ class ProgramSession {
   // What the frame loop is to be given as its window system.
   WindowSystem& Windows() { return windows_; }
   // Adds the recording and the trace to the loop's observers.
-  void Observe(ViewProgram& form);
+  void Observe(ViewProgram& program);
   // Ends the session once the loop is over: false with the message when a file could not be
   // written whole.
   bool End(std::string& failure);

@@ -47,6 +47,10 @@ std::string QtWindowSystem::ProgramFolder() {
   return folder.empty() ? QCoreApplication::applicationDirPath().toStdString() : folder;
 }
 
+std::vector<std::string> QtWindowSystem::TextureFolders() {
+  return TextureFoldersOf(ProgramFolder(), ASCENTOR_INSTALLED_TEXTURES);
+}
+
 std::string QtWindowSystem::ScreenshotPath() {
   QString folder = QString::fromStdString(PicturesFolder());
   if (folder.isEmpty()) folder = QDir::homePath();
@@ -56,6 +60,13 @@ std::string QtWindowSystem::ScreenshotPath() {
 }
 
 PanelControls& QtWindowSystem::Panel() { return panel_; }
+
+// On standard output, where a user who started the program from a shell sees it, and as the
+// panel's tooltip; the view's caption and the panel's status box keep their texts.
+void QtWindowSystem::ReportScreenshot(const std::string& path) {
+  std::cout << "ascentor: screenshot saved to " << path << std::endl;
+  panel_.ShowScreenshotPlace(QString::fromStdString(path));
+}
 
 void QtWindowSystem::ReportProblem(const std::string& message) {
   std::cerr << "ascentor: " << message << std::endl;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/WindowSystem.h"
 
@@ -20,8 +21,10 @@ class QtWindowSystem : public WindowSystem {
   void SetViewCloseHandler(std::function<void()> handler) override;
   WindowHandle ViewHandle() override;
   std::string ProgramFolder() override;
+  std::vector<std::string> TextureFolders() override;
   std::string ScreenshotPath() override;
   PanelControls& Panel() override;
+  void ReportScreenshot(const std::string& path) override;
   void ReportProblem(const std::string& message) override;
 
  private:

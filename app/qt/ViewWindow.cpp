@@ -9,27 +9,19 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "app/WindowSystem.h"
 #include "app/qt/WindowPlacement.h"
 #include "engine/KeyboardState.h"
 
-#ifdef ASCENTOR_HAVE_GL
 #include "engine/gl/GlSurfaceFormat.h"
-#endif
-
-namespace {
-constexpr int kClientWidth = 696;
-constexpr int kClientHeight = 528;
-}  // namespace
 
 ViewWindow::ViewWindow() {
   setTitle(QStringLiteral("Ascentor"));
   // Raster and OpenGL on one window: the progress lines are painted before the engine's
   // context takes the surface over.
   setSurfaceType(QSurface::RasterGLSurface);
-#ifdef ASCENTOR_HAVE_GL
   setFormat(ViewSurfaceFormat());
-#endif
-  resize(kClientWidth, kClientHeight);
+  resize(kViewClientWidth, kViewClientHeight);
   nativeKeys_ = NativeKeyCodesOf(QGuiApplication::platformName().toStdString());
 }
 

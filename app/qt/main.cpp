@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/StopSignals.h"
 #include "app/ViewProgram.h"
@@ -24,16 +25,9 @@
 #include "app/session/SessionFiles.h"
 #include "app/session/SessionLog.h"
 #include "elevator/SharedElevatorState.h"
+#include "engine/gl/GlBackend.h"
 #include "pacing/SystemTickSource.h"
 #include "panel/qt/ControlPanelWindow.h"
-
-#ifdef ASCENTOR_HAVE_GL
-#include "engine/gl/GlBackend.h"
-using ProgramBackend = GlBackend;
-#else
-#include "engine/headless/HeadlessBackend.h"
-using ProgramBackend = HeadlessBackend;
-#endif
 
 namespace {
 
@@ -76,6 +70,16 @@ class KeyboardLink {
   ViewWindow& view_;
 };
 
+// The program's icon in the sizes drawn at build time, for both windows.
+QIcon ProgramIcon() {
+  QIcon icon;
+#ifdef ASCENTOR_HAVE_ICON
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+#endif
+  return icon;
+}
+
 // --help, --version or a bad command line: printed, and the program ends at once.
 int EndAtOnce(const ProgramCommand& command) {
   std::fputs(command.out.c_str(), stdout);
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
   std::atexit(EndSessionNow);
 
   QApplication application(argc, argv);
+  // The desktop entry the windows belong to, and its icon on both of them.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ASCENTOR_APP_ID));
+  QApplication::setWindowIcon(ProgramIcon());
   // The program never enters Qt's event loop and ends by itself, not with its last window.
   QApplication::setQuitOnLastWindowClosed(false);
   // Connected to the display: the files are this run's from here on.
@@ -130,14 +137,14 @@ int main(int argc, char** argv) {
   std::string failure;
   try {
     // The backend's OpenGL objects refer to the view, so it is released before the view.
-    ProgramBackend backend;
+    GlBackend backend;
     KeyboardLink link(view, backend.Keyboard());
     QtWindowSystem windows(view, panel);
     ProgramSession session(files, windows, view, panel, backend.Keyboard());
     SystemTickSource ticks;
     ViewProgram program(backend, session.Windows(), ticks, elevatorState);
     session.Observe(program);
-    const int status = program.Load();
+    const int status = program.Run();
     std::string writeFailure;
     if (!session.End(writeFailure)) throw SessionFileError(writeFailure);
     return status;

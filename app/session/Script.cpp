@@ -8,6 +8,7 @@
 
 #include "app/QuotedWord.h"
 #include "app/session/ScriptKeys.h"
+#include "panel/FloorRequest.h"
 
 ScriptError::ScriptError(int line, const std::string& what)
     : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
@@ -95,8 +96,11 @@ ScriptEvent ParseLine(const std::vector<std::string_view>& words, int lineNumber
     event.kind = ScriptEvent::Kind::Go;
     expect(1);
     std::int64_t position = 0;
-    if (!ReadNumber(words[2], 138, position) || position < 1)
-      throw fail("bad slider position " + QuotedWord(words[2]) + " (1 to 138)");
+    if (!ReadNumber(words[2], kHighestSliderPosition, position) ||
+        position < kLowestSliderPosition)
+      throw fail("bad slider position " + QuotedWord(words[2]) + " (" +
+                 std::to_string(kLowestSliderPosition) + " to " +
+                 std::to_string(kHighestSliderPosition) + ")");
     event.value = static_cast<int>(position);
   } else if (name == "sync") {
     event.kind = ScriptEvent::Kind::Sync;

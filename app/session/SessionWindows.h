@@ -30,8 +30,10 @@ class SessionWindows : public WindowSystem {
   void SetViewCloseHandler(std::function<void()> handler) override;
   WindowHandle ViewHandle() override { return windows_.ViewHandle(); }
   std::string ProgramFolder() override { return windows_.ProgramFolder(); }
+  std::vector<std::string> TextureFolders() override { return windows_.TextureFolders(); }
   std::string ScreenshotPath() override { return windows_.ScreenshotPath(); }
   PanelControls& Panel() override { return windows_.Panel(); }
+  void ReportScreenshot(const std::string& path) override { windows_.ReportScreenshot(path); }
   void ReportProblem(const std::string& message) override { windows_.ReportProblem(message); }
 
  private:

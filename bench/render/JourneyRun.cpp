@@ -142,7 +142,7 @@ JourneyTimes RunJourney(const Script& script, int width, int height, const std::
     player.EventStep(step, device.Keyboard(), actions);
     if (step >= lastStep) windows.CloseView();
   });
-  program.Load();
+  program.Run();
   return times;
 }
 

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/WindowSystem.h"
 #include "bench/render/BenchTiming.h"
 #include "bench/render/CompareCommand.h"
 #include "bench/render/FillQuad.h"
@@ -49,7 +50,7 @@
 
 namespace {
 
-constexpr int kWidth = 696, kHeight = 528;
+constexpr int kWidth = kViewClientWidth, kHeight = kViewClientHeight;
 
 struct Sample {
   std::vector<double> wall, cpu;

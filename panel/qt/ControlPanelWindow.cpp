@@ -2,19 +2,20 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include "elevator/SharedElevatorState.h"
 #include "panel/FloorRequest.h"
-
-namespace {
-constexpr int kLowestPosition = 1;
-constexpr int kHighestPosition = 138;
-}  // namespace
 
 ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidget* parent) : QWidget(parent), elevatorState_(elevatorState) {
   setWindowTitle(QStringLiteral("Ascentor 0.4 Alpha"));
@@ -34,7 +35,7 @@ ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidg
   floorSlider = new QSlider(Qt::Horizontal, this);
   floorSlider->setObjectName(QStringLiteral("floorSlider"));
   floorSlider->setGeometry(8, 136, 289, 34);
-  floorSlider->setRange(kLowestPosition, kHighestPosition);
+  floorSlider->setRange(kLowestSliderPosition, kHighestSliderPosition);
   floorSlider->setSingleStep(1);
   floorSlider->setPageStep(5);
   floorSlider->setTickPosition(QSlider::TicksBelow);
@@ -55,7 +56,9 @@ ControlPanelWindow::ControlPanelWindow(SharedElevatorState& elevatorState, QWidg
   setTabOrder(floorSlider, goButton);
   setTabOrder(goButton, syncBox);
 
-  connect(goButton, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(goButton, &QPushButton::clicked, this, [this] { GoClicked(); });
+  // Moving the slider does nothing by itself; it only shows which floor "Go" would ask for.
+  connect(floorSlider, &QSlider::valueChanged, this, [this] { ShowSliderFloor(); });
   ResetControls();
 }
 
@@ -95,11 +98,51 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void ControlPanelWindow::Command1_Click() { elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value()); }
+void ControlPanelWindow::GoClicked() {
+  elevatorState_.GotoFloor = FloorRequestFromSlider(floorSlider->value());
+}
+
+// Popped up at once along the panel's foot for a few seconds, while the user is on the view, and
+// kept as the panel's hover tooltip after. It does not pop up over another of the program's
+// windows: over the 3D view it would hide what the user is looking at.
+void ControlPanelWindow::ShowScreenshotPlace(const QString& path) {
+  const QString text = QStringLiteral("Screenshot saved to %1").arg(path);
+  setToolTip(text);
+  if (!isVisible()) return;
+  const QPoint at = mapToGlobal(QPoint(8, height() - 8));
+  // The tip's place, a little larger than its text with the style's margins.
+  const QRect tip(at, QFontMetrics(QToolTip::font()).size(0, text) + QSize(16, 12));
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (!window->isVisible() || window == windowHandle() || window->type() == Qt::ToolTip)
+      continue;
+    if (window->frameGeometry().intersects(tip)) return;
+  }
+  QToolTip::showText(at, text, this, {}, 4000);
+}
+
+// The floor as the slider's tooltip, shown at once above the handle while the user moves it
+// (dragging, the keys, a click on the groove), and kept for a hover after.
+void ControlPanelWindow::ShowSliderFloor() {
+  const QString name = QString::fromStdString(SliderFloorName(floorSlider->value()));
+  floorSlider->setToolTip(name);
+  const bool moving = floorSlider->isSliderDown() || floorSlider->hasFocus();
+  if (!moving || !floorSlider->isVisible()) return;
+  QStyleOptionSlider option;
+  option.initFrom(floorSlider);
+  option.orientation = floorSlider->orientation();
+  option.minimum = floorSlider->minimum();
+  option.maximum = floorSlider->maximum();
+  option.sliderPosition = floorSlider->value();
+  option.sliderValue = floorSlider->value();
+  const QRect handle = floorSlider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                            QStyle::SC_SliderHandle, floorSlider);
+  QToolTip::showText(floorSlider->mapToGlobal(handle.topLeft()), name, floorSlider);
+}
 
 void ControlPanelWindow::ResetControls() {
   statusBox->clear();
   shownText_.clear();
-  floorSlider->setValue(kLowestPosition);
+  floorSlider->setValue(kLowestSliderPosition);
+  ShowSliderFloor();  // also when the slider was there already
   syncBox->setChecked(true);
 }

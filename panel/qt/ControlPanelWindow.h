@@ -22,6 +22,9 @@ class ControlPanelWindow : public QWidget, public PanelControls {
   bool SyncTicked() override;
   void SetStatusText(const std::string& text) override;
 
+  // Says where the last screenshot went, as the panel's tooltip, shown at once.
+  void ShowScreenshotPlace(const QString& path);
+
   // Shows the panel unless the user has closed it: once closed it stays off screen.
   void ShowPanel();
   bool WasClosed() const { return closed_; }
@@ -35,8 +38,10 @@ class ControlPanelWindow : public QWidget, public PanelControls {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Command1_Click();
+  // "Go": the slider's floor becomes the request.
+  void GoClicked();
   void ResetControls();
+  void ShowSliderFloor();
 
   SharedElevatorState& elevatorState_;
   std::string shownText_;  // what statusBox holds, as last given

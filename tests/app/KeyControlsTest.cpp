@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RepeatedProblem.h"
+#include "app/ScreenshotReports.h"
 #include "app/WindowSystem.h"
 #include "elevator/MoveCar.h"
 #include "engine/Camera.h"
@@ -40,7 +40,9 @@ class FakeWindows : public WindowSystem {
   std::string ScreenshotPath() override { return screenshotPath; }
   PanelControls& Panel() override { return panel; }
   void ReportProblem(const std::string& message) override { problems.push_back(message); }
+  void ReportScreenshot(const std::string& path) override { told.push_back(path); }
   FakePanel panel;
+  std::vector<std::string> told;
   std::string screenshotPath = "shot.bmp";
   std::vector<std::string> problems;
 };
@@ -87,7 +89,7 @@ class Keys : public testing::Test {
   InputDevice input;
   CarState car;
   FakeWindows windows;
-  RepeatedProblem screenshotProblem;
+  ScreenshotReports screenshotProblem;
 };
 
 struct Pair {
@@ -156,6 +158,23 @@ TEST_F(Keys, F1WritesAScreenshotEveryFrameItIsHeld) {
   EXPECT_TRUE(windows.problems.empty());
 }
 
+// Held, F1 writes in every frame, but where the picture went is told once a press: three frames
+// held tell it once, a release and a new press of two frames once more.
+TEST_F(Keys, F1TellsWhereThePictureWentOncePerPress) {
+  windows.screenshotPath = "pictures/shot.bmp";
+  Hold({59});
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  EXPECT_EQ(windows.told, (std::vector<std::string>{"pictures/shot.bmp"}));
+  backend_.Keyboard().Release(59);
+  Frame();
+  Frame();
+  Hold({59});
+  Frame();
+  Frame();
+  EXPECT_EQ(windows.told, (std::vector<std::string>{"pictures/shot.bmp", "pictures/shot.bmp"}));
+  EXPECT_EQ(backend_.Screenshots().size(), 5u);
+}
+
 // Base classes are made in order: the backend exists before the engine that Keys makes on it.
 struct FullDisk {
   FullDiskBackend failing_;
@@ -193,6 +212,24 @@ TEST_F(FailingScreenshot, ARepeatedFailureIsReportedOnceUntilTheNextSuccess) {
   Frame();
   ASSERT_EQ(windows.problems.size(), 3u);
   EXPECT_EQ(windows.problems[2], windows.problems[1]);
+}
+
+// A press whose first frames fail tells where the picture went once it is written, and a
+// failed frame is not told as written.
+TEST_F(FailingScreenshot, APressIsToldWhenItsPictureIsFirstWritten) {
+  Hold({59});
+  Frame();
+  Frame();
+  EXPECT_TRUE(windows.told.empty());
+  failing_.full = false;
+  Frame();
+  Frame();
+  EXPECT_EQ(windows.told, (std::vector<std::string>{"shot.bmp"}));
+  failing_.full = true;  // within the same press: a failure, then written again
+  Frame();
+  failing_.full = false;
+  Frame();
+  EXPECT_EQ(windows.told.size(), 2u);
 }
 
 struct Pictures {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,6 +28,39 @@ TEST(UserFolders, PicturesFolderIsAnAbsolutePath) {
   const std::string folder = PicturesFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_TRUE(Utf8Path(folder).is_absolute()) << folder;
+}
+
+// The texture folders of a program folder: the installed place first, its ".." steps taken off.
+struct TextureCase {
+  const char* program;
+  const char* installed;
+  std::vector<std::string> expected;
+};
+
+TEST(UserFolders, TextureFoldersPutTheInstalledPlaceFirst) {
+  const TextureCase cases[] = {
+#ifdef _WIN32
+      {"C:\\Apps\\Ascentor\\bin", "../share/ascentor",
+       {"C:\\Apps\\Ascentor\\share\\ascentor", "C:\\Apps\\Ascentor\\bin"}},
+      {"C:\\", "../share/ascentor", {"C:\\share\\ascentor", "C:\\"}},
+      {"D:\\x\\bin\\", "..\\share\\ascentor", {"D:\\x\\share\\ascentor", "D:\\x\\bin\\"}},
+#else
+      {"/usr/bin", "../share/ascentor", {"/usr/share/ascentor", "/usr/bin"}},
+      {"/opt/a b/bin", "../share/ascentor", {"/opt/a b/share/ascentor", "/opt/a b/bin"}},
+      {"/usr/bin/", "../share/ascentor", {"/usr/share/ascentor", "/usr/bin/"}},
+      {"/usr/lib/games/ascentor", "../../../share/ascentor",
+       {"/usr/share/ascentor", "/usr/lib/games/ascentor"}},
+      {"/bin", "../share/ascentor", {"/share/ascentor", "/bin"}},
+      {"/", "../share/ascentor", {"/share/ascentor", "/"}},       // the root is its own parent
+      {"/opt/x", "data", {"/opt/x/data", "/opt/x"}},             // below the program's folder
+      {"/opt/x/bin", "../bin", {"/opt/x/bin"}},                  // the same folder once
+      {"/opt/x", "", {"/opt/x"}},
+#endif
+      {"", "../share/ascentor", {""}},  // the platform did not say: the current folder
+  };
+  for (const TextureCase& c : cases)
+    EXPECT_EQ(TextureFoldersOf(c.program, c.installed), c.expected)
+        << c.program << " with " << c.installed;
 }
 
 #if !defined(_WIN32) && !defined(__APPLE__)

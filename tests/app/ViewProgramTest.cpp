@@ -124,21 +124,21 @@ class ViewProgramTest : public ::testing::Test {
 
 TEST_F(ViewProgramTest, DeviceRefusedEndsAfterTheTitleWithoutInitialisingAnything) {
   backend.deviceAvailable = false;
-  ViewProgram form(backend, windows, clock, elevatorState);
-  EXPECT_EQ(form.Load(), 0);
+  ViewProgram program(backend, windows, clock, elevatorState);
+  EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(log, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice"}));
 }
 
 TEST_F(ViewProgramTest, StartUpRunsInItsFixedOrder) {
   CloseAtFrame(1);
-  ViewProgram form(backend, windows, clock, elevatorState);
+  ViewProgram program(backend, windows, clock, elevatorState);
   // The textures loaded when the build prints its first progress line.
   std::vector<std::string> loaded;
   windows.onPrint = [&](const std::string& text) {
     if (text != "Processing Main Floor...") return;
-    for (const auto& entry : form.GetEngine()->Textures().Entries()) loaded.push_back(entry.file);
+    for (const auto& entry : program.GetEngine()->Textures().Entries()) loaded.push_back(entry.file);
   };
-  ASSERT_EQ(form.Load(), 0);
+  ASSERT_EQ(program.Run(), 0);
 
   const Log head(log.begin(), log.begin() + 6);
   EXPECT_EQ(head, (Log{"ShowPanel", "ShowView", "Print Ascentor 0.3 Alpha", "SelectDevice",
@@ -164,17 +164,17 @@ TEST_F(ViewProgramTest, CameraStartsInTheLobbyLookingAlongMinusZ) {
   Vector3 position;
   Vector3 forward;
   std::vector<std::string> names;
-  ViewProgram* formPtr = nullptr;
+  ViewProgram* programPtr = nullptr;
   windows.onEvents = [&](int n) {
     if (n != 1) return;
-    position = formPtr->GetCamera()->GetPosition();
-    forward = formPtr->GetCamera()->Forward();
-    for (const auto& g : formPtr->GetScene()->Groups()) names.push_back(g->Name());
+    position = programPtr->GetCamera()->GetPosition();
+    forward = programPtr->GetCamera()->Forward();
+    for (const auto& g : programPtr->GetScene()->Groups()) names.push_back(g->Name());
     windows.closePending = true;
   };
-  ViewProgram form(backend, windows, clock, elevatorState);
-  formPtr = &form;
-  form.Load();
+  ViewProgram program(backend, windows, clock, elevatorState);
+  programPtr = &program;
+  program.Run();
   EXPECT_EQ(names, (std::vector<std::string>{"Mesh", "External", "Room", "Shafts", "Elevator1"}));
   EXPECT_FLOAT_EQ(position.X, 0.0f);
   EXPECT_FLOAT_EQ(position.Y, 10.0f);
@@ -186,11 +186,11 @@ TEST_F(ViewProgramTest, CameraStartsInTheLobbyLookingAlongMinusZ) {
 
 TEST_F(ViewProgramTest, EscapeHeldAtTheFirstFrameEndsBeforeAnythingIsDrawn) {
   backend.keys.Press(1);
-  ViewProgram form(backend, windows, clock, elevatorState);
-  EXPECT_EQ(form.Load(), 0);
+  ViewProgram program(backend, windows, clock, elevatorState);
+  EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(Count("ClearFrame"), 0);
   EXPECT_EQ(Count("PresentFrame"), 0);
-  EXPECT_EQ(form.GetEngine(), nullptr) << "the shutdown releases the engine";
+  EXPECT_EQ(program.GetEngine(), nullptr) << "the shutdown releases the engine";
 }
 
 // Logs where in the frame the loop calls it, and what it is given.
@@ -215,9 +215,9 @@ TEST_F(ViewProgramTest, ObserversAreCalledBeforeTheExitTestAndBeforeTheEventStep
   windows.onEvents = [&](int n) {
     if (n == 2) backend.keys.Press(1);  // Escape, seen by frame 3's exit test
   };
-  ViewProgram form(backend, windows, clock, elevatorState);
-  form.AddObserver(observer);
-  ASSERT_EQ(form.Load(), 0);
+  ViewProgram program(backend, windows, clock, elevatorState);
+  program.AddObserver(observer);
+  ASSERT_EQ(program.Run(), 0);
   const auto at = [&](const std::string& entry) { return IndexOf(entry); };
   EXPECT_LT(at("FrameBegins 1"), at("ClearFrame"));
   EXPECT_EQ(Count("FrameBegins 3 Escape"), 1);
@@ -237,8 +237,8 @@ TEST_F(ViewProgramTest, EachFrameRunsItsStepsInOrder) {
   // F1 held: the screenshot comes between the clear and the render.
   backend.keys.Press(59);
   CloseAtFrame(3);
-  ViewProgram form(backend, windows, clock, elevatorState);
-  form.Load();
+  ViewProgram program(backend, windows, clock, elevatorState);
+  program.Run();
   const std::size_t first = IndexOf("ClearFrame");
   const Log frame(log.begin() + long(first), log.begin() + long(first) + 5);
   EXPECT_EQ(frame, (Log{"ClearFrame", "SaveScreenshot shots/shot.bmp", "Render", "PresentFrame",
@@ -248,8 +248,8 @@ TEST_F(ViewProgramTest, EachFrameRunsItsStepsInOrder) {
 
 TEST_F(ViewProgramTest, CloseRequestEndsTheLoopAfterThatFramesEventsWithNoFurtherFrame) {
   CloseAtFrame(5);
-  ViewProgram form(backend, windows, clock, elevatorState);
-  EXPECT_EQ(form.Load(), 0);
+  ViewProgram program(backend, windows, clock, elevatorState);
+  EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(Count("PresentFrame"), 5);
   EXPECT_EQ(log.back(), "ProcessEvents");
 }
@@ -259,8 +259,8 @@ TEST_F(ViewProgramTest, CloseRequestedBeforeTheDeviceIsReadyIsServedBeforeTheFir
   windows.onPrint = [this](const std::string& text) {
     if (text == "Ascentor 0.3 Alpha") windows.closePending = true;
   };
-  ViewProgram form(backend, windows, clock, elevatorState);
-  form.Load();
+  ViewProgram program(backend, windows, clock, elevatorState);
+  program.Run();
   EXPECT_EQ(Count("PresentFrame"), 0);
 }
 
@@ -269,16 +269,16 @@ TEST_F(ViewProgramTest, CloseRequestedDuringTheBuildEndsTheProgramAfterOneFrame)
     if (text == "Processing Floors 40 to 79") windows.closePending = true;
   };
   CloseAtFrame(50);  // a backstop, so a lost request cannot keep the test running
-  ViewProgram form(backend, windows, clock, elevatorState);
-  form.Load();
+  ViewProgram program(backend, windows, clock, elevatorState);
+  program.Run();
   EXPECT_EQ(Count("PresentFrame"), 1);
 }
 
 TEST_F(ViewProgramTest, FramesArePacedAtSixtyPerSecond) {
   CloseAtFrame(61);
-  ViewProgram form(backend, windows, clock, elevatorState);
+  ViewProgram program(backend, windows, clock, elevatorState);
   const auto start = static_cast<std::uint32_t>(clock.GetTickCount());
-  form.Load();
+  program.Run();
   // The first frame waits for nothing; each of the next 60 waits 17 ms, in 5 ms sleeps.
   const auto elapsed = static_cast<std::uint32_t>(clock.GetTickCount()) - start;
   EXPECT_EQ(elapsed, 60u * 20u);

@@ -21,17 +21,17 @@ TEST(StartUpTextures, AllTenLoadedBeforeTheFirstProgressLine) {
   HeadlessWindows windows;
   VirtualClock clock;
   SharedElevatorState elevatorState;
-  ViewProgram form(backend, windows, clock, elevatorState);
+  ViewProgram program(backend, windows, clock, elevatorState);
   std::vector<std::string> namesAtFirstLine;
   bool seen = false;
   windows.SetPrintHook([&](const std::string& text) {
     if (text != "Processing Main Floor...") return;
     seen = true;
-    for (const auto& entry : form.GetEngine()->Textures().Entries())
+    for (const auto& entry : program.GetEngine()->Textures().Entries())
       namesAtFirstLine.push_back(entry.name + "|" + entry.file);
   });
   windows.SetEventHook([&](long) { windows.CloseView(); });
-  form.Load();
+  program.Run();
 
   ASSERT_TRUE(seen);
   ASSERT_EQ(namesAtFirstLine.size(), kTextureTable.size());

@@ -159,7 +159,7 @@ class Ride : public testing::Test {
         started = false;
       }
     };
-    EXPECT_EQ(program.Load(), 0);
+    EXPECT_EQ(program.Run(), 0);
     view.SetKeyboard(nullptr);
     // Escape ends the loop while xdotool still holds it.
     EXPECT_GE(next, actions.size() - 2) << "the loop ended before the script did";

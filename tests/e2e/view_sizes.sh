@@ -89,7 +89,7 @@ case $scenario in
     ;;
   1x1) resize_view 1 1; window_matches_shot ;;
   300x200-after-F1)
-    # The frame after F1 once came out in the buffer of the size before: only the sky showed.
+    # The frame after F1 and a resize shows on the screen at the new size, not only the sky.
     f1
     resize_view 300 200
     window_matches_shot

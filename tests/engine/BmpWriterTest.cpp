@@ -50,9 +50,9 @@ TEST(BmpWriter, WritesAndReplacesTheFile) {
 }
 
 #ifndef _WIN32
-// The temporary name was once fixed ("shot.bmp.part"): a symbolic link put there by someone
-// else made the screenshot overwrite whatever the link pointed at.
-TEST(BmpWriter, ALinkAtTheOldFixedTemporaryNameIsNotFollowed) {
+// A symbolic link that someone else put at the screenshot's name plus ".part", where a writer
+// with a fixed temporary name would write, is not followed: what it points at stays as it is.
+TEST(BmpWriter, ALinkAtAFixedTemporaryNameIsNotFollowed) {
   const std::string path = ::testing::TempDir() + "bmpwriter_link_test.bmp";
   const std::string victim = ::testing::TempDir() + "bmpwriter_link_victim";
   { std::ofstream(victim) << "precious"; }

@@ -4,9 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -188,6 +191,41 @@ TEST(Engine, PicturesReadAheadAreLoadedOnceFromTheSameFolder) {
   std::sort(read.begin(), read.end());  // those read ahead may be read in any order
   EXPECT_EQ(read, (std::vector<std::string>{"/elsewhere/granite.bmp", "/opt/ascentor/brick1.bmp",
                                             "/opt/ascentor/granite.bmp", "/opt/ascentor/marbl3.bmp"}));
+}
+
+// Of several folders, each picture comes from the first that holds it; one that none holds is
+// an error that names the file and every folder looked in, and is not read, ahead or then.
+TEST(Engine, SeveralSearchFoldersAreLookedInInTurn) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(testing::TempDir()) / "engine_search_folders";
+  fs::remove_all(root);
+  fs::create_directories(root / "share");
+  fs::create_directories(root / "bin");
+  for (const auto& [folder, file] : {std::pair{"share", "granite.bmp"}, {"bin", "granite.bmp"},
+                                     {"bin", "brick1.bmp"}})
+    std::ofstream(root / folder / file) << "x";
+  const std::string share = (root / "share").string(), bin = (root / "bin").string();
+
+  HeadlessBackend backend;
+  Engine engine(backend);
+  engine.SetSearchFolders({share, bin});
+  EXPECT_EQ(engine.Resolve("granite.bmp"), share + "/granite.bmp");  // the first wins
+  EXPECT_EQ(engine.Resolve("brick1.bmp"), bin + "/brick1.bmp");
+  EXPECT_EQ(engine.Resolve("/tmp/brick1.bmp"), "/tmp/brick1.bmp");
+  engine.PrefetchImages({"granite.bmp", "marbl3.bmp"});
+  engine.ReadImage("granite.bmp");
+  engine.ReadImage("brick1.bmp");
+  try {
+    engine.ReadImage("marbl3.bmp");
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot read texture file \"marbl3.bmp\": no such file in \"" +
+                                         share + "\" or \"" + bin + "\"");
+  }
+  std::vector<std::string> read = backend.ImagesRequested();
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::string>{bin + "/brick1.bmp", share + "/granite.bmp"}));
+  fs::remove_all(root);
 }
 
 }  // namespace

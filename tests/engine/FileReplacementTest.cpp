@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -30,12 +32,22 @@ void Write(const fs::path& path, const Bytes& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// A folder of its own for each test, holding the target "shot.bmp".
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
+// A folder of its own for each test and process (builds tested side by side share the temporary
+// folder), holding the target "shot.bmp".
 class Replacement : public testing::Test {
  protected:
   Replacement() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("file_replacement_") + test->test_suite_name() + "_" + test->name();
+    std::string name = "file_replacement_" + std::to_string(ProcessId()) + "_" +
+                       test->test_suite_name() + "_" + test->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold slashes
     folder_ = fs::path(testing::TempDir()) / name;
     fs::remove_all(folder_);

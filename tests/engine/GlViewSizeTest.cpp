@@ -131,8 +131,8 @@ TEST_F(ViewSizeFixture, WindowMaximumComesFromTheDriversLimits) {
   EXPECT_EQ(window_->maximumSize(), QSize(int(limits.maxWidth / ratio), int(limits.maxHeight / ratio)));
 }
 
-// The frame after F1 used to be drawn into the buffer of the size before a resize, so the
-// screen showed the sky colour until the camera moved; the screenshot was right.
+// The frame after F1 and a resize lands on the screen at the new size, as the screenshot has it,
+// not in a buffer of the size before (which leaves the screen showing only the sky colour).
 TEST_F(ViewSizeFixture, ResizeAfterAScreenshotIsDrawnOnTheScreen) {
   EXPECT_FALSE(Frame());
   Screenshot();

@@ -3,7 +3,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QtTest>
 
 #include "elevator/SharedElevatorState.h"
@@ -23,7 +26,35 @@ class ControlPanelWindowTest : public QObject {
   void NewTextKeepsTheScrollPosition();
   void SameTextIsNotLaidOutAgainButDropsTheSelection();
   void ClosedPanelStaysHiddenWithItsControlsReset();
+  void DraggedSliderShowsTheFloorItWouldPick();
+  void SliderMovedByKeysShowsItsFloorAndChangesNothingElse();
 };
+
+namespace {
+// Sends the mouse to the slider as a user's drag does, the button held while it moves.
+void Drag(QSlider* slider, QPoint from, QPoint to) {
+  QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+  const int steps = 10;
+  for (int i = 1; i <= steps; ++i) {
+    const QPoint at = from + (to - from) * i / steps;
+    QMouseEvent move(QEvent::MouseMove, at, slider->mapToGlobal(at), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+  }
+}
+
+QPoint HandleCentre(QSlider* slider) {
+  QStyleOptionSlider option;
+  option.initFrom(slider);
+  option.orientation = slider->orientation();
+  option.minimum = slider->minimum();
+  option.maximum = slider->maximum();
+  option.sliderPosition = option.sliderValue = slider->value();
+  return slider->style()
+      ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+      .center();
+}
+}  // namespace
 
 void ControlPanelWindowTest::StartsWithItsCaptionLayoutAndSettings() {
   SharedElevatorState elevatorState;
@@ -199,6 +230,53 @@ void ControlPanelWindowTest::ClosedPanelStaysHiddenWithItsControlsReset() {
   // The frame loop keeps writing its report into the hidden panel.
   panel.SetStatusText("next frame");
   QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("next frame"));
+}
+
+// A drag to x = 100 of the 289-pixel slider lands about a third of the way along its 138
+// positions; while the button is held the tooltip at the handle names that very position,
+// in the slider's numbering, and the hover tooltip keeps it after the release.
+void ControlPanelWindowTest::DraggedSliderShowsTheFloorItWouldPick() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  QCOMPARE(panel.floorSlider->toolTip(), QStringLiteral("Floor 1 (the lobby)"));
+  const QPoint from = HandleCentre(panel.floorSlider);
+  Drag(panel.floorSlider, from, QPoint(100, from.y()));
+  const int position = panel.floorSlider->value();
+  QVERIFY2(position > 30 && position < 60, qPrintable(QString::number(position)));
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), QStringLiteral("Floor %1").arg(position));
+  QTest::mouseRelease(panel.floorSlider, Qt::LeftButton, Qt::NoModifier, QPoint(100, from.y()));
+  QCOMPARE(panel.floorSlider->toolTip(), QStringLiteral("Floor %1").arg(position));
+  QCOMPARE(int{elevatorState.GotoFloor}, 0);  // only "Go" asks for a floor
+  QTest::mouseClick(panel.goButton, Qt::LeftButton);
+  QCOMPARE(int{elevatorState.GotoFloor}, position);
+}
+
+void ControlPanelWindowTest::SliderMovedByKeysShowsItsFloorAndChangesNothingElse() {
+  SharedElevatorState elevatorState;
+  ControlPanelWindow panel(elevatorState);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  panel.activateWindow();
+  panel.SetStatusText("report");
+  panel.floorSlider->setFocus();
+  QTRY_VERIFY(panel.floorSlider->hasFocus());
+  const struct {
+    Qt::Key key;
+    const char* shown;
+  } steps[] = {{Qt::Key_End, "Floor 138 (the roof)"}, {Qt::Key_Left, "Floor 137"},
+               {Qt::Key_PageDown, "Floor 132"}, {Qt::Key_Home, "Floor 1 (the lobby)"}};
+  for (const auto& step : steps) {
+    QTest::keyClick(panel.floorSlider, step.key);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString::fromLatin1(step.shown));
+    QCOMPARE(panel.floorSlider->toolTip(), QString::fromLatin1(step.shown));
+  }
+  QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("report"));
+  QCOMPARE(panel.windowTitle(), QStringLiteral("Ascentor 0.4 Alpha"));
+  QCOMPARE(int{elevatorState.GotoFloor}, 0);
 }
 
 QTEST_MAIN(ControlPanelWindowTest)

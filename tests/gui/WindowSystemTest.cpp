@@ -1,14 +1,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app/qt/QtWindowSystem.h"
@@ -39,6 +43,7 @@ class WindowSystemTest : public QObject {
   void StopSignalBecomesACloseRequest();
   void EventProcessingDeliversDeferredDeletes();
   void ScreenshotGoesIntoTheUsersPicturesFolder();
+  void ScreenshotPlaceIsToldOnStandardOutputAndThePanelsTooltip();
 };
 
 void WindowSystemTest::ViewIsCentredWithItsCaptionAndSize() {
@@ -183,6 +188,46 @@ void WindowSystemTest::ScreenshotGoesIntoTheUsersPicturesFolder() {
   QCOMPARE(shot.fileName(), QStringLiteral("shot.bmp"));
   QCOMPARE(shot.absolutePath(), home.path() + QStringLiteral("/Pictures"));
   QVERIFY2(QFileInfo(shot.absolutePath()).isDir(), qPrintable(path));
+}
+
+// One line on standard output a report, and the panel's tooltip; the status box and both
+// windows' captions keep their texts.
+void WindowSystemTest::ScreenshotPlaceIsToldOnStandardOutputAndThePanelsTooltip() {
+  SharedElevatorState elevatorState;
+  ViewWindow view;
+  ControlPanelWindow panel(elevatorState);
+  QtWindowSystem windows(view, panel);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  panel.SetStatusText("report");
+  std::ostringstream out;
+  {
+    // Standard output into `out` while the report is made, and back however this ends.
+    struct Capture {
+      std::streambuf* old;
+      ~Capture() { std::cout.rdbuf(old); }
+    } capture{std::cout.rdbuf(out.rdbuf())};
+    windows.ReportScreenshot("/home/user/Pictures/shot.bmp");
+  }
+  QCOMPARE(QString::fromStdString(out.str()),
+           QStringLiteral("ascentor: screenshot saved to /home/user/Pictures/shot.bmp\n"));
+  QCOMPARE(panel.toolTip(), QStringLiteral("Screenshot saved to /home/user/Pictures/shot.bmp"));
+  // Shown at once, with no hover: the user is on the view.
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), panel.toolTip());
+  // But not over the view itself, wherever the view stands: only as the hover tooltip then.
+  QToolTip::hideText();
+  QTRY_VERIFY(!QToolTip::isVisible());
+  view.setGeometry(QRect(panel.mapToGlobal(QPoint(0, panel.height() - 20)), QSize(696, 528)));
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  panel.ShowScreenshotPlace(QStringLiteral("/home/user/Pictures/second.bmp"));
+  QCOMPARE(panel.toolTip(), QStringLiteral("Screenshot saved to /home/user/Pictures/second.bmp"));
+  QTest::qWait(200);
+  QVERIFY(!QToolTip::isVisible());
+  QCOMPARE(panel.statusBox->toPlainText(), QStringLiteral("report"));
+  QCOMPARE(panel.windowTitle(), QStringLiteral("Ascentor 0.4 Alpha"));
+  QCOMPARE(view.title(), QStringLiteral("Ascentor"));
 }
 
 QTEST_MAIN(WindowSystemTest)

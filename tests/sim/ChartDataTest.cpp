@@ -24,8 +24,8 @@ constexpr const char* kTrips = "1 go 10\n230 go 2\n420 go 40\n700 sync 0\n750 go
 ChartData Collect(const std::string& text) {
   std::istringstream in(text);
   Simulation sim(ParseScript(in));
-  ChartCollector collector(sim.Form().Car, sim.State());
-  sim.Form().AddObserver(collector);
+  ChartCollector collector(sim.Program().Car, sim.State());
+  sim.Program().AddObserver(collector);
   sim.Run();
   return collector.Data();
 }

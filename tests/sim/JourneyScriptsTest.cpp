@@ -35,8 +35,8 @@ Journey RunJourney(const std::string& name) {
     if (e.kind == ScriptEvent::Kind::CloseView) journey.closeFrame = e.first;
   Simulation sim(script);
   sim.OnFrameEnd([&](std::int64_t frame) {
-    journey.steps.push_back({frame, sim.Form().GetCamera()->GetPosition(),
-                             sim.Form().Groups().Elevator1->GetPosition().Y});
+    journey.steps.push_back({frame, sim.Program().GetCamera()->GetPosition(),
+                             sim.Program().Groups().Elevator1->GetPosition().Y});
   });
   if (sim.Run() != 0) throw std::runtime_error(name + " did not run to its end");
   return journey;

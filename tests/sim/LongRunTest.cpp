@@ -85,7 +85,7 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
   KeyboardState& keyboard = sim.HeadlessEngine().Keyboard();
   sim.OnFrameEnd([&](std::int64_t frame) {
     ++frames;
-    const CarState& car = sim.Form().Car;
+    const CarState& car = sim.Program().Car;
     // Nothing bounds a hand-driven run, and far enough from the tower the floor index overflows,
     // as it should. The user who sees the car leave the tower brakes it for one frame.
     if (heldBrake) keyboard.Release(heldBrake);
@@ -96,11 +96,11 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
       keyboard.Press(heldBrake);
       ++brakes;
     }
-    const SharedElevatorState& m = sim.State();
-    const Vector3 camera = sim.Form().GetCamera()->GetPosition();
-    const float values[] = {car.ElevatorEnable, car.CurrentLocation, m.CurrentFloorExact,
-                            m.OriginFloor, m.DistanceToTravel, m.RampFloors, m.Destination,
-                            camera.X, camera.Y, camera.Z};
+    const SharedElevatorState& shared = sim.State();
+    const Vector3 camera = sim.Program().GetCamera()->GetPosition();
+    const float values[] = {car.ElevatorEnable, car.CurrentLocation, shared.CurrentFloorExact,
+                            shared.OriginFloor, shared.DistanceToTravel, shared.RampFloors,
+                            shared.Destination, camera.X, camera.Y, camera.Z};
     bool ok = car.ElevatorEnable >= -15 && car.ElevatorEnable <= 15 &&
               IsMultipleOfQuarter(car.ElevatorEnable) &&
               (car.ElevatorDirection == -1 || car.ElevatorDirection == 0 ||
@@ -110,10 +110,10 @@ TEST(LongRun, TenMillionRandomFramesKeepTheElevatorsValuesInTheirSets) {
     if (!ok && ++failures <= 5)
       ADD_FAILURE() << "frame " << frame << ": ElevatorEnable " << car.ElevatorEnable
                     << ", ElevatorDirection " << car.ElevatorDirection << ", CurrentLocation "
-                    << car.CurrentLocation << ", LevelingActive " << m.LevelingActive;
+                    << car.CurrentLocation << ", LevelingActive " << shared.LevelingActive;
     if (car.ElevatorEnable != 0) ++moving;
-    if (lastGoto != 0 && m.GotoFloor == 0) ++trips;
-    lastGoto = m.GotoFloor;
+    if (lastGoto != 0 && shared.GotoFloor == 0) ++trips;
+    lastGoto = shared.GotoFloor;
     lowest = std::min(lowest, car.CurrentLocation);
     highest = std::max(highest, car.CurrentLocation);
   });

@@ -30,17 +30,17 @@ inline std::vector<FrameRecord> RunScenario(const std::string& script, std::int6
   std::vector<FrameRecord> records;
   records.reserve(static_cast<std::size_t>(frames));
   sim.OnFrameEnd([&](std::int64_t frame) {
-    ViewProgram& form = sim.Form();
+    ViewProgram& program = sim.Program();
     FrameRecord r;
     r.frame = frame;
-    r.start = form.Car.CurrentLocation;
-    r.car = form.Car;
+    r.start = program.Car.CurrentLocation;
+    r.car = program.Car;
     r.state = sim.State();
-    r.carY = form.Groups().Elevator1->GetPosition().Y;
-    r.camera = form.GetCamera()->GetPosition();
+    r.carY = program.Groups().Elevator1->GetPosition().Y;
+    r.camera = program.GetCamera()->GetPosition();
     r.report = StatusReportValues(sim.Windows().HeadlessPanelControls().statusBox());
     records.push_back(r);
-    if (frame == 1 && placeAt != 0.0f) form.Groups().Elevator1->MoveBy(0.0f, placeAt, 0.0f);
+    if (frame == 1 && placeAt != 0.0f) program.Groups().Elevator1->MoveBy(0.0f, placeAt, 0.0f);
   });
   sim.Run();
   return records;

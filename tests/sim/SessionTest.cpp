@@ -25,7 +25,7 @@ std::string Trace(const Script& script, std::optional<std::int64_t> frames,
   Simulation sim(script, frames);
   std::ostringstream trace;
   FrameTrace lines(trace);
-  sim.Form().AddObserver(lines);
+  sim.Program().AddObserver(lines);
   std::optional<SessionRecorder> recorder;
   if (record) {
     recorder.emplace(*record);
@@ -123,7 +123,7 @@ TEST(Session, ARunTimeErrorKeepsWhatWasRecorded) {
     SessionRecorder recorder(record);
     sim.Record(recorder);
     FailAt fail(50);
-    sim.Form().AddObserver(fail);
+    sim.Program().AddObserver(fail);
     sim.Run();
     FAIL() << "no error";
   } catch (const RuntimeError&) {
@@ -161,7 +161,7 @@ TEST(Session, ARecordCutAfterAnyFlushReplaysTheFramesUpToIt) {
       SessionRecorder recorder(record);
       sim.Record(recorder);
       FlushAt flush(recorder, record, every);
-      sim.Form().AddObserver(flush);
+      sim.Program().AddObserver(flush);
       sim.Run();
       cuts = flush.cuts;
     }
@@ -211,13 +211,13 @@ TEST(Session, EndHereClosesTheViewAfterTheLastFrameThatEnded) {
     {
       Simulation sim(Parse(c.script), 1000);
       FrameTrace lines(trace);
-      sim.Form().AddObserver(lines);
+      sim.Program().AddObserver(lines);
       SessionRecorder recorder(record);
       sim.Record(recorder);
       FailAt failEnd(c.failAfter);
       FailBefore failBegin(-c.failAfter);
-      sim.Form().AddObserver(failEnd);
-      sim.Form().AddObserver(failBegin);
+      sim.Program().AddObserver(failEnd);
+      sim.Program().AddObserver(failBegin);
       try {
         sim.Run();
       } catch (const RuntimeError&) {

@@ -43,8 +43,8 @@ int ChartCommand(const std::vector<std::string>& args, std::ostream& err) {
     return 1;
   }
   Simulation sim(std::move(*script), options.frames);
-  ChartCollector collector(sim.Form().Car, sim.State());
-  sim.Form().AddObserver(collector);
+  ChartCollector collector(sim.Program().Car, sim.State());
+  sim.Program().AddObserver(collector);
   sim.Run();
 
   const ChartData data = collector.Data();

@@ -95,11 +95,11 @@ int PanelsCommand(const std::vector<std::string>& args, std::ostream& out, std::
   HeadlessWindows windows;
   VirtualClock clock;
   SharedElevatorState elevatorState;
-  ViewProgram form(backend, windows, clock, elevatorState);
+  ViewProgram program(backend, windows, clock, elevatorState);
 
   std::vector<Line> lines;
   windows.SetPrintHook([&](const std::string& text) {
-    const Scene* scene = form.GetScene();
+    const Scene* scene = program.GetScene();
     lines.push_back({scene ? LastSequence(*scene) : 0, text});
   });
   // The first frame's event processing is the first moment after the build; the engine is
@@ -107,11 +107,11 @@ int PanelsCommand(const std::vector<std::string>& args, std::ostream& out, std::
   std::optional<std::vector<std::string>> dump;
   windows.SetEventHook([&](long count) {
     if (count != 1) return;
-    dump = Dump(*form.GetEngine(), *form.GetScene(), lines);
+    dump = Dump(*program.GetEngine(), *program.GetScene(), lines);
     windows.CloseView();
   });
 
-  form.Load();
+  program.Run();
   if (!dump) {
     err << "ascentor-sim: the start-up ended before the tower was built\n";
     return 1;

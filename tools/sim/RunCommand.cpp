@@ -61,7 +61,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   OutputBlocks blocks(out);
   if (options.header) blocks.Buffer() += FrameLineHeader();
   RunOutput output(blocks, sim, options.quiet);
-  sim.Form().AddObserver(output);
+  sim.Program().AddObserver(output);
   // A run-time error ends the run as it ends the program; what was printed before it stays.
   int status = 0;
   try {

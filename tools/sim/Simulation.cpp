@@ -5,10 +5,10 @@ Simulation::Simulation(Script script, std::optional<std::int64_t> frames)
       actions_(windows_, elevatorState_),
       player_(std::move(script)),
       session_(windows_),
-      form_(backend_, session_, clock_, elevatorState_) {
+      program_(backend_, session_, clock_, elevatorState_) {
   session_.Replay(player_, backend_.Keyboard(), actions_);
   windows_.SetEventHook([this](long step) {
     if (frames_ && step == *frames_) windows_.CloseView();
   });
-  form_.AddObserver(frameEnd_);
+  program_.AddObserver(frameEnd_);
 }

@@ -32,18 +32,18 @@ class Simulation {
   }
 
   // Start-up, the frame loop, shutdown. A RuntimeError ends it, as it ends the program.
-  int Run() { return form_.Load(); }
+  int Run() { return program_.Run(); }
   // `recorder` watches the loop and hears the script's panel events and the view's close, as
   // the program's recording hears the real windows.
   void Record(SessionRecorder& recorder) {
-    form_.AddObserver(recorder);
+    program_.AddObserver(recorder);
     actions_.TellListener(&recorder);
     session_.TellViewClose(recorder);
   }
   // Ends the run at the next exit test, as closing the view does.
   void Stop() { windows_.CloseView(); }
 
-  ViewProgram& Form() { return form_; }
+  ViewProgram& Program() { return program_; }
   SharedElevatorState& State() { return elevatorState_; }
   HeadlessWindows& Windows() { return windows_; }
   HeadlessBackend& HeadlessEngine() { return backend_; }
@@ -65,5 +65,5 @@ class Simulation {
   ScriptPlayer player_;
   SessionWindows session_;
   FrameEndCall frameEnd_;
-  ViewProgram form_;
+  ViewProgram program_;
 };

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "elevator/FloorArithmetic.h"
+#include "panel/FloorRequest.h"
 #include "tools/sim/chart/ChartData.h"
 #include "tools/sim/chart/qt/ChartAxes.h"
 
@@ -293,10 +295,12 @@ void PaintChart(QPainter& p, const ChartData& data, const QString& title) {
   if (data.tripCount <= 12) {
     p.setPen(Qt::black);
     for (const ChartTrip& trip : data.trips) {
-      const int index = static_cast<int>(std::lround((trip.target - 25) / 25));
-      const QString where = index == -1    ? QStringLiteral("to the lobby")
-                            : index == 138 ? QStringLiteral("to the roof level")
-                                           : QStringLiteral("to storey %1").arg(index);
+      const int index = static_cast<int>(std::lround(FloorIndexExact(trip.target)));
+      // The slider's highest position requests the roof level, its floor index the same.
+      const QString where = index == -1 ? QStringLiteral("to the lobby")
+                            : index == kHighestSliderPosition
+                                ? QStringLiteral("to the roof level")
+                                : QStringLiteral("to storey %1").arg(index);
       const QString text = where + (trip.arrived ? QString() : QStringLiteral(" (not arrived)"));
       p.drawText(QPointF(time.X(static_cast<double>(trip.first)) + 4, height.area.top() + 16), text);
     }
