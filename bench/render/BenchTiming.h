@@ -30,3 +30,7 @@ inline double Quantile(std::vector<double> v, double q) {
   return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
 }
 inline double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
+// The least sample; 0 for none.
+inline double Least(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}

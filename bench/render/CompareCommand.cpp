@@ -6,6 +6,7 @@
 
 #include "bench/render/BenchTiming.h"
 #include "bench/render/ViewForPoses.h"
+#include "tests/support/tower/LastFrameSightLines.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/PoseFile.h"
 #include "tests/support/tower/TowerView.h"
@@ -44,13 +45,27 @@ int CompareCommand(const std::string& posesPath, const std::string& folder, int 
     view.SetView(pose.eye, pose.yaw, pose.pitch, pose.carY);
     double culledMs = 0, fullMs = 0;
     const ViewPicture culled = DrawAndRead(view, true, culledMs);
+    // What the culled frame found, against the sight lines through every pixel centre.
+    const SightLineReport sight = LastFrameSightLines(view);
     const ViewPicture full = DrawAndRead(view, false, fullMs);
-    const PictureDifference d = ComparePictures(culled, full);
-    std::printf("POSE %d differing=%d farther=%d cluster=%d culled_ms=%.3f full_ms=%.3f\n", ++n,
-                d.differing, d.farther, d.cluster, culledMs, fullMs);
+    // Colours against the whole tower drawn with the culled frame's own joined stacks and cut
+    // panels, so that only ties between surfaces differ, not the joined quads' depth rounding.
+    view.Device().SetCulling(true);
+    view.Device().SetDrawLeftOut(true);
+    view.Draw();
+    ViewPicture same;
+    same.rgb = view.Device().ReadPixels(same.width, same.height);
+    same.depth = view.Device().ReadDepth(same.width, same.height);
+    view.GetEngine().PresentFrame();
+    view.Device().SetDrawLeftOut(false);
+    const PictureDifference d = ComparePictures(culled, same);
+    std::printf("POSE %d missing=%d missing_panels=%d edge=%d differing=%d culled_ms=%.3f "
+                "full_ms=%.3f\n",
+                ++n, sight.missing, sight.missingPanels, sight.edge, d.differing, culledMs,
+                fullMs);
     std::fflush(stdout);
     // Where something is lost, both pictures for a look, when asked for.
-    if (const char* dir = std::getenv("ASCENTOR_DIFF_DIR"); dir && d.cluster >= 3) {
+    if (const char* dir = std::getenv("ASCENTOR_DIFF_DIR"); dir && sight.missing > 0) {
       const std::string stem = std::string(dir) + "/pose" + std::to_string(n);
       QImage(culled.rgb.data(), culled.width, culled.height, culled.width * 3,
              QImage::Format_RGB888)

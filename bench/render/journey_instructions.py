@@ -12,10 +12,14 @@ prints per journey the median, 90th and 99th percentile and maximum of the frame
 the fill frame's, the slowest frames with their poses (for `ascentor-bench compare`), and
 
   RESULT instructions journey=<name> scale=1 frames=<n> median_ratio= p90_ratio= p99_ratio= max_ratio=
+  RESULT journey_instructions=<name> p99_ratio= max_ratio=
 
 at the benchmark's view size (the scale 1 logs; the poses are the same at every scale).
 
 Usage: journey_instructions.py BENCH LOG_DIR [--every N] [--jobs N] [--keep DIR]
+
+Every fourth frame by default: the slowest frames come in runs of a few, and every fourth
+finds them all while the count takes a quarter of counting every frame.
 """
 import argparse
 import glob
@@ -24,6 +28,8 @@ import re
 import subprocess
 import sys
 import tempfile
+
+WITH_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "with_display.sh")
 
 
 def read_poses(path, every):
@@ -57,8 +63,10 @@ def start_chunk(bench, poses, folder):
     with open(os.path.join(folder, "poses.txt"), "w") as f:
         f.write("\n".join(poses) + "\n")
     env = dict(os.environ, LP_NUM_THREADS="0")
+    # Each chunk on an X server of its own, whose display Xvfb picks itself (with_display.sh), so
+    # that chunks started at once never share one.
     command = [
-        "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+        "bash", WITH_DISPLAY,
         "valgrind", "--tool=callgrind", "--smc-check=all-non-file",
         "--callgrind-out-file=" + os.path.join(folder, "callgrind.out"),
         "--toggle-collect=CountedFillFrame*", "--toggle-collect=CountedPoseFrame*",
@@ -78,7 +86,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("bench", help="the ascentor-bench program")
     parser.add_argument("log_dir", help="a folder that --frame-log wrote")
-    parser.add_argument("--every", type=int, default=8, help="count every Nth frame (8)")
+    parser.add_argument("--every", type=int, default=4, help="count every Nth frame (4)")
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
     parser.add_argument("--keep", help="leave callgrind's files in this folder")
     args = parser.parse_args()
@@ -108,9 +116,10 @@ def main():
     while pending or active:
         while pending and len(active) < args.jobs:
             name, c, part, folder = pending.pop(0)
-            active.append((start_chunk(args.bench, part, folder), folder))
-        process, folder = active.pop(0)
+            active.append((start_chunk(args.bench, part, folder), (name, c, part, folder)))
+        process, run = active.pop(0)
         if process.wait() != 0:
+            folder = run[3]
             sys.exit("journey_instructions.py: the count failed; see %s" % os.path.join(folder, "log.txt"))
 
     status = 0
@@ -141,6 +150,8 @@ def main():
               "p90_ratio=%.3f p99_ratio=%.3f max_ratio=%.3f" % (
                   name, len(ratios), quantile(ratios, 0.5), quantile(ratios, 0.9),
                   quantile(ratios, 0.99), max(ratios)))
+        print("RESULT journey_instructions=%s p99_ratio=%.3f max_ratio=%.3f" % (
+            name, quantile(ratios, 0.99), max(ratios)))
     return status
 
 

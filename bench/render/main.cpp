@@ -167,7 +167,9 @@ int main(int argc, char** argv) {
   std::string only;  // time this pose alone, as when profiling it
   std::vector<std::string> journeys = kJourneys;
   std::vector<int> scales = {1, 2};
-  int passes = 2;  // each journey's, each frame timed as the least of them
+  // Each journey once by default: its frames are set against fill frames timed among them,
+  // which share whatever the machine did meanwhile; more passes take each frame's least.
+  int passes = 1;
   std::string frameLogDir;  // every journey frame's time and pose, one file per journey and scale
   if (argc == 3 && (std::string(argv[1]) == "compare" || std::string(argv[1]) == "frames")) {
     QGuiApplication app(argc, argv);
@@ -379,9 +381,18 @@ int main(int argc, char** argv) {
         char line[512];
         std::snprintf(line, sizeof line,
                       "RESULT journey=%s scale=%d frames=%zu median_ms=%.3f p99_ms=%.3f "
-                      "max_ms=%.3f fill_ms=%.3f p99_ratio=%.3f max_ratio=%.3f",
+                      "max_ms=%.3f fill_ms=%.3f p99_to_fill_median=%.3f "
+                      "max_to_fill_median=%.3f",
                       name.c_str(), scale, t.frameMs.size(), median, p99, worst, fillMs,
                       p99 / fillMs, worst / fillMs);
+        journeyResults.push_back(line);
+        // Like against like: the journey's median against the fill frames' median, and its
+        // 99th percentile against theirs, timed among its frames in the same window, so that
+        // what the machine's other load does to a run of frames weighs on both.
+        std::snprintf(line, sizeof line,
+                      "RESULT journey=%s scale=%d frames=%zu median_ratio=%.3f p99_ratio=%.3f",
+                      name.c_str(), scale, t.frameMs.size(), median / fillMs,
+                      p99 / Quantile(t.fillMs, 0.99));
         journeyResults.push_back(line);
         std::snprintf(line, sizeof line, "RESULT journey_fill=%s scale=%d fills=%zu fill_p99_ratio=%.3f",
                       name.c_str(), scale, t.fillMs.size(), fillRatio);
@@ -412,6 +423,10 @@ int main(int argc, char** argv) {
     for (const std::string& line : journeyResults) std::printf("%s\n", line.c_str());
     std::printf("RESULT startup_ms=%.3f quad_startup_ms=%.3f quad_ratio=%.3f\n",
                 Median(startup), Median(quad), Median(startup) / Median(quad));
+    // The least of the start-ups against the least of the one-quad start-ups: the least is what
+    // each costs itself, the rest is what else the machine did meanwhile.
+    std::printf("RESULT startup_ratio=%.3f startup_least_ms=%.3f quad_startup_least_ms=%.3f\n",
+                Least(startup) / Least(quad), Least(startup), Least(quad));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ascentor-bench: %s\n", e.what());
     return 1;

@@ -124,6 +124,12 @@ void FrameBuilder::Draw(const ViewSetup& view) {
   frame_.rangeCounts = drawList_.RangeCounts();
   frame_.stream = drawList_.StreamVertices();
   frame_.hits = hits_;
+  frame_.clips = visibility_.Clips();
   frame_.panels = int(hits_.size());
   frame_.rangeVertices = drawList_.VertexCount();
+  if (drawLeftOut_) {
+    leftOut_.Build(hits_, layout_);
+    frame_.leftOut = leftOut_.Batches();
+    frame_.panels += int(leftOut_.PanelCount());
+  }
 }

@@ -8,6 +8,7 @@
 #include "engine/draw/PanelStacks.h"
 #include "engine/draw/UnchangedFrame.h"
 #include "engine/frame/FrameDraw.h"
+#include "engine/frame/LeftOutPanels.h"
 #include "engine/visibility/ViewMath.h"
 #include "engine/visibility/Visibility.h"
 
@@ -45,6 +46,11 @@ class FrameBuilder {
     unchanged_.Invalidate();
   }
   bool Culling() const { return culling_; }
+  // On, with culling on: each frame also lists the panels its hits leave out (LeftOutPanels).
+  void SetDrawLeftOut(bool on) {
+    drawLeftOut_ = on;
+    unchanged_.Invalidate();
+  }
   // On (the default): a frame that would show what the screen already shows is skipped.
   // Off: every frame is built, as when timing them.
   void SetSkipUnchanged(bool on) { unchanged_.SetEnabled(on); }
@@ -67,7 +73,9 @@ class FrameBuilder {
   Visibility visibility_;
   std::vector<Visibility::Hit> hits_;
   DrawList drawList_;
+  LeftOutPanels leftOut_;
   bool culling_ = true;
+  bool drawLeftOut_ = false;
   UnchangedFrame unchanged_;
   std::vector<std::array<double, 3>> offsets_;
   FrameDraw frame_;

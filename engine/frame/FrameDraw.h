@@ -6,6 +6,7 @@
 
 #include "engine/draw/DrawList.h"
 #include "engine/visibility/PanelGeometry.h"
+#include "engine/visibility/PanelClipping.h"
 #include "engine/visibility/PanelHit.h"
 #include "engine/visibility/ViewMath.h"
 
@@ -40,6 +41,10 @@ struct FrameDraw {
   std::span<const std::int32_t> rangeFirsts, rangeCounts;
   std::span<const PanelVertex> stream;
   std::span<const PanelHit> hits;  // the panels found to show, culling on
+  std::span<const PanelPart> clips;  // the parts that alone can show of them, by their `clip`
+  // With culling on and the left-out panels asked for: the panels the hits leave out, drawn
+  // after the sets, for a whole tower whose shown part is drawn as the culled frame draws it.
+  std::span<const PanelBatch> leftOut;
   int panels = 0;                  // panels drawn
   long rangeVertices = 0;          // vertices of the ranges and stream, hidden gap panels included
 };

@@ -39,6 +39,9 @@ class GlBackend : public Backend {
   // Off: draw every panel, for comparison with the culled picture.
   void SetCulling(bool on) { frames_.SetCulling(on); }
   bool Culling() const { return frames_.Culling(); }
+  // On, with culling on: the culled frame is drawn, and then every panel it left out, making the
+  // whole tower with what the culled frame draws drawn exactly as it draws it (LeftOutPanels).
+  void SetDrawLeftOut(bool on) { frames_.SetDrawLeftOut(on); }
   // On (the default): a frame that would show what the screen already shows is neither
   // drawn nor presented. Off: every frame is drawn, as when timing them.
   void SetSkipUnchanged(bool on) { frames_.SetSkipUnchanged(on); }

@@ -163,5 +163,12 @@ int GlSubmitter::Submit(const FrameDraw& frame, const GlTextures& textures) {
       ++calls;
     }
   }
+  if (!frame.leftOut.empty()) bind(vao_);
+  for (const PanelBatch& batch : frame.leftOut) {
+    textures.Bind(*gl_, batch.texture);
+    SetOffset(frame.offsets[std::size_t(batch.group)]);
+    gl_->glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++calls;
+  }
   return calls;
 }

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/MeshGroup.h"
 #include "engine/frame/FrameDraw.h"
 #include "tests/engine/SharedTowerView.h"
 #include "tests/support/tower/HeadlessTowerView.h"
+#include "tests/support/tower/LastFrameSightLines.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/TowerView.h"
 
@@ -43,6 +45,16 @@ class TowerFixture : public SharedTowerView<TowerPose> {
 void TowerFixture::ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culled) {
   const Picture all = Draw(pose, false);
   culled = Draw(pose, true);
+  // Every pixel's first panel, found by its sight line, is among the culled frame's hits.
+  const SightLineReport sight = LastFrameSightLines(*view_);
+  EXPECT_EQ(sight.missing, 0) << pose.name << ": " << DescribeMissing(sight);
+  // Against the whole tower drawn with the culled frame's own triangles, depths agree to the
+  // bit wherever nothing was left out that shows: no tolerance.
+  const ViewPicture same = DrawAndReadWithLeftOut();
+  const PictureDifference strict = ComparePictures(culled, same, 0.0f);
+  EXPECT_LT(strict.cluster, 3) << pose.name << ": " << strict.farther
+                               << " pixels farther than the whole tower drawn with the same "
+                                  "stacks, " << strict.differing << " of another colour";
   ASSERT_EQ(all.width, kWidth);
   ASSERT_EQ(all.height, kHeight);
   ASSERT_EQ(culled.rgb.size(), all.rgb.size());
@@ -113,6 +125,31 @@ TEST_P(ScatteredFixture, CulledPictureEqualsTheWholeTowerDrawn) {
 }
 INSTANTIATE_TEST_SUITE_P(Scattered, ScatteredFixture, ::testing::ValuesIn(ScatteredPoses()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sight lines catch a fault: with the lobby's marble left out of the frame's hits, the
+// pixels that showed it are missing, and only marble panels are named.
+TEST_F(TowerFixture, ATexturesPanelsLeftOutOfTheHitsShowAsMissing) {
+  Draw(BenchmarkPoses().front(), true);
+  const SightLineReport whole = LastFrameSightLines(*view_);
+  ASSERT_EQ(whole.missing, 0) << DescribeMissing(whole);
+  const FrameDraw& frame = view_->Device().LastFrame();
+  const std::int32_t marble = view_->GetEngine().Textures().Find("Marble3");
+  std::vector<PanelGroup> groups;
+  for (const auto& group : view_->GetScene().Groups()) {
+    const Vector3 at = group->GetPosition();
+    groups.push_back({&group->Panels(), {at.X, at.Y, at.Z}});
+  }
+  std::vector<PanelHit> hits;
+  for (const PanelHit& hit : frame.hits)
+    if ((*groups[std::size_t(hit.group)].panels)[std::size_t(hit.panel)].textureId != marble)
+      hits.push_back(hit);
+  ASSERT_LT(hits.size(), frame.hits.size()) << "the lobby shows no marble";
+  const SightLineReport planted = CheckSightLines(groups, frame.view, hits, frame.clips);
+  // The marble covers a good part of the lobby's picture: the floor.
+  EXPECT_GT(planted.missing, kWidth * kHeight / 20) << DescribeMissing(planted);
+  for (const auto& [group, panel] : planted.missingList)
+    EXPECT_EQ((*groups[std::size_t(group)].panels)[std::size_t(panel)].textureId, marble);
+}
 
 // Culling earns its keep where a camera sees little: inside a storey only that storey and a
 // slice of the shaft, from the lobby only the lobby, in the car only the car and the storeys

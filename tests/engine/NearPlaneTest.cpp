@@ -14,6 +14,7 @@
 #include "engine/MeshGroup.h"
 #include "tests/engine/SharedTowerView.h"
 #include "tests/engine/TowerRayCast.h"
+#include "tests/support/tower/LastFrameSightLines.h"
 #include "tests/support/tower/PictureDifference.h"
 #include "tests/support/tower/TowerView.h"
 
@@ -126,6 +127,9 @@ TEST_P(NearPlane, CutPanelsMeetTheNearPlaneWhereTheWholePanelsDo) {
   view_->SetView(pose.eye, pose.yaw, pose.pitch, 0.0f);
   const ViewPicture full = Draw(false);
   const ViewPicture culled = Draw(true);
+  // Every pixel's first panel past the near plane, found by its sight line, among the hits.
+  const SightLineReport sight = LastFrameSightLines(*view_);
+  EXPECT_EQ(sight.missing, 0) << DescribeMissing(sight);
   ASSERT_EQ(full.width, kWidth);
   ASSERT_EQ(full.height, kHeight);
 

@@ -40,5 +40,15 @@ class SharedTowerView : public ::testing::TestWithParam<Param> {
     return p;
   }
 
+  // The whole tower with what the culled frame draws drawn exactly as it draws it (joined
+  // stacks, cut panels), and every panel it leaves out after: the same triangles give the same
+  // depths, so that the culled picture lies farther only where a left-out panel shows.
+  static ViewPicture DrawAndReadWithLeftOut() {
+    view_->Device().SetDrawLeftOut(true);
+    ViewPicture p = DrawAndRead(true);
+    view_->Device().SetDrawLeftOut(false);
+    return p;
+  }
+
   static inline TowerView* view_ = nullptr;
 };
