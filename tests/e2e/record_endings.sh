@@ -134,7 +134,8 @@ xdotool keyup Up keyup Escape 2>/dev/null
 # Each ending's status, and what it says.
 case $scenario in
   escape | second-instance | close-view | SIGTERM | SIGINT | SIGHUP) want=0 ;;
-  double-signal) want=143 ;;
+  # Both pending at once, the lower-numbered SIGINT may be taken first.
+  double-signal) [ "$status" -eq 130 ] && want=130 || want=143 ;;
   x-server-lost | sigpipe) want=1 ;;
   SIGKILL) want=137 ;;
 esac
