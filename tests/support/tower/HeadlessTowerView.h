@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "building/MeshGroups.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -23,6 +26,9 @@ class HeadlessTowerView {
 
   HeadlessBackend& Device() { return backend_; }
   const MeshGroups& Groups() const { return groups_; }
+  const Scene& GetScene() const { return scene_; }
+  // The id of the loaded texture `name`.
+  std::int32_t Texture(const std::string& name) { return engine_.Textures().Find(name); }
 
  private:
   HeadlessBackend backend_;
