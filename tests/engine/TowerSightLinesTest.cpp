@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/MeshGroup.h"
-#include "engine/Scene.h"
 #include "engine/frame/FrameDraw.h"
 #include "tests/support/sight_lines/SightLines.h"
 #include "tests/support/tower/HeadlessTowerView.h"
@@ -26,13 +24,8 @@ class HeadlessTower {
   // The frame at `pose`: its view, the panels found to show and the parts kept of them.
   const FrameDraw& Frame(const TowerPose& pose) {
     view_.SetPose(pose);
-    const FrameDraw& frame = view_.Frame();
-    groups_.clear();
-    for (const auto& group : view_.GetScene().Groups()) {
-      const Vector3 p = group->GetPosition();
-      groups_.push_back({&group->Panels(), {p.X, p.Y, p.Z}});
-    }
-    return frame;
+    groups_ = view_.PanelGroups();
+    return view_.Frame();
   }
 
   // The groups where the last frame had them.
