@@ -3,7 +3,8 @@
 #include <vector>
 
 // Where the platform keeps the program and the user's pictures. Paths are UTF-8; an empty one
-// means the platform did not say. One form for POSIX systems, one for Windows.
+// means the platform did not say. One form for POSIX systems, one for Windows, one for a browser
+// page.
 
 // The folder that holds the running program file.
 std::string ProgramFolder();

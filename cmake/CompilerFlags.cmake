@@ -10,10 +10,18 @@ else()
   # reorders float arithmetic without -ffast-math.
   add_compile_options(-Wall -Wextra -ffp-contract=off)
   # 32-bit x86 computes on the x87 stack in extended precision by default; SSE2 rounds each
-  # operation to float. 64-bit x86 uses SSE2 already.
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86|AMD64|x86_64)$")
+  # operation to float. 64-bit x86 uses SSE2 already. WebAssembly (whose toolchain names its
+  # processor x86 too) rounds each float operation by definition and has no SSE flags.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT EMSCRIPTEN AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86|AMD64|x86_64)$")
     add_compile_options(-msse2 -mfpmath=sse)
   endif()
+endif()
+
+# WebAssembly: Emscripten leaves exceptions out unless asked at compile and at link, and then
+# the first throw aborts; memory grows as the tower and the runs need it.
+if(EMSCRIPTEN)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 endif()
 
 # Windows headers: the lean set, and no min and max macros over std::min and std::max.

@@ -2,7 +2,7 @@
 #include "pacing/TickSource.h"
 
 // The system's monotonic clock in milliseconds and a real sleep of the calling thread. One form
-// for POSIX systems, one for Windows, chosen when the program is built.
+// for POSIX systems, one for Windows, one for a browser page, chosen when the program is built.
 class SystemTickSource : public TickSource {
  public:
   SystemTickSource();

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "elevator/FloorArithmetic.h"
+#include "numbers/FloatChars.h"
 #include "panel/PanelControls.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::string WithSignColumn(const char* first, const char* last) {
 }
 }  // namespace
 
-// to_chars is locale-free, so the full stop holds whatever the user's settings. The general
+// The conversion is locale-free, so the full stop holds whatever the user's settings. The general
 // form with precision 7 rounds to seven significant digits, drops trailing zeros and the
 // decimal point of whole values, and switches to exponent form ("1e-05", "1.234568e+07")
 // below 1e-4 and from 1e7 on in magnitude.
@@ -25,7 +26,7 @@ std::string NumberText(float value) {
   if (value == 0.0f) return " 0";
   char buffer[32];
   const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+      FloatToChars(buffer, buffer + sizeof buffer, value, 7);
   return WithSignColumn(buffer, result.ptr);
 }
 

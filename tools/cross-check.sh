@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Qt-free libraries, the headless runner and their tests built with Clang and for Windows
-# (MinGW-w64, run under Wine), beside the GCC build that tools/test.sh makes. All three runners
-# must print the same bytes for every scenario script of the tests and for a long random user;
-# the first frame that differs is printed and the check fails.
+# (MinGW-w64, run under Wine), and the runner built for WebAssembly (run by Node), beside the
+# GCC build that tools/test.sh makes. All four runners must print the same bytes for every
+# scenario script of the tests and for a long random user; the first frame that differs is
+# printed and the check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh cross
+bash tools/install-deps.sh cross web
 
 work=$(mktemp -d)
 # One Wine prefix for the whole check: Wine's first start in a new prefix takes some 20 s.
@@ -35,10 +36,14 @@ step "Windows build" bash -c 'cmake --preset windows-core >/dev/null && cmake --
 # 0.01 s with no output and passed alone); the preset runs a failed test once more. A test that
 # fails twice still fails the check.
 step "Windows tests" ctest --preset windows-core
+# The page takes its pictures from the GCC build's texture generator.
+step "WebAssembly build" bash -c 'cmake --preset web >/dev/null && cmake --build --preset web'
+step "The page in Chromium" ctest --preset web
 
 gcc=build/release/bin/ascentor-sim
 clang=build/clang/bin/ascentor-sim
 windows=build/windows-core/bin/ascentor-sim.exe
+web=build/web/bin/ascentor-sim.js
 
 # The long random user: more than a hundred thousand frames of walking, direction keys, "Go" and
 # "Sync".
@@ -56,8 +61,10 @@ compare() {
     { "$clang" run "$script" --frames "$frames" && echo "exit 0" || echo "exit $?"; } >"$work/$name.clang"
     { "$wine" "$windows" run "$script" --frames "$frames" && echo "exit 0" || echo "exit $?"; } \
       >"$work/$name.windows"
+    { node "$web" run "$script" --frames "$frames" && echo "exit 0" || echo "exit $?"; } \
+      >"$work/$name.web"
     [ "$(wc -l <"$work/$name.gcc")" -gt 1 ] || { echo "$name: the GCC runner printed no frame"; failed=1; }
-    for other in clang windows; do
+    for other in clang windows web; do
       if ! python3 tools/scripts/first_difference.py gcc "$work/$name.gcc" "$other" "$work/$name.$other"; then
         echo "$name: the $other runner differs from the GCC runner"
         failed=1

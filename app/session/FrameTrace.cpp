@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/RuntimeError.h"
+#include "numbers/FloatChars.h"
 #include "panel/StatusReport.h"
 
 std::array<std::string, 7> StatusReportValues(const std::string& report) {
@@ -24,7 +25,7 @@ std::array<std::string, 7> StatusReportValues(const std::string& report) {
 
 std::string ShortestText(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = FloatToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
@@ -38,7 +39,7 @@ void AppendFrameLine(std::string& out, std::int64_t frame, const std::string& re
   }
   for (float value : {carY, camera.X, camera.Y, camera.Z}) {
     out += '\t';
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    out.append(buffer, FloatToChars(buffer, buffer + sizeof buffer, value).ptr);
   }
   out += '\n';
 }

@@ -17,6 +17,7 @@
 #include "engine/TextureTable.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "pacing/VirtualClock.h"
+#include "numbers/FloatChars.h"
 #include "tools/sim/Commands.h"
 #include "tools/sim/HeadlessWindows.h"
 #include "tools/sim/OutputBlocks.h"
@@ -27,7 +28,7 @@ namespace {
 // The shortest text that reads back as the same float.
 std::string Number(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = FloatToChars(buffer, buffer + sizeof buffer, value);
   if (result.ec != std::errc()) return "?";
   return std::string(buffer, result.ptr);
 }

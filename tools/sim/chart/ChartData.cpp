@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <type_traits>
 
 #include "app/session/FrameTrace.h"
 #include "elevator/CarState.h"
 #include "elevator/FloorArithmetic.h"
 #include "elevator/SharedElevatorState.h"
+#include "numbers/FloatChars.h"
 
 namespace {
 // A report value as the panel shows it: a sign column, then the number.
@@ -17,7 +19,10 @@ T ReportNumber(const std::string& text) {
   const char* last = text.data() + text.size();
   if (first != last && *first == ' ') ++first;
   T value{};
-  std::from_chars(first, last, value);
+  if constexpr (std::is_same_v<T, float>)
+    FloatFromChars(first, last, value);
+  else
+    std::from_chars(first, last, value);
   return value;
 }
 }  // namespace
