@@ -94,6 +94,11 @@ class PosixStopSignals : public StopSignals {
 
   bool Requested() const override { return requested_.load(); }
 
+  void SetLastWords(std::function<void()> lastWords) override {
+    std::lock_guard<std::mutex> lock(lastWordsMutex_);
+    lastWords_ = std::move(lastWords);
+  }
+
  private:
   void Watch() {
     int first = 0;
@@ -123,6 +128,10 @@ class PosixStopSignals : public StopSignals {
   }
 
   [[noreturn]] void ForceEnd(int number, const char* what) {
+    {
+      std::lock_guard<std::mutex> lock(lastWordsMutex_);
+      if (lastWords_) lastWords_();
+    }
     std::fprintf(stderr, "%s: %s within %lld ms of %s: ending it now\n", program_.c_str(), what,
                  static_cast<long long>(grace_.count()), SignalName(number));
     std::fflush(stderr);
@@ -138,6 +147,8 @@ class PosixStopSignals : public StopSignals {
   std::mutex mutex_;
   std::function<void()> handler_;
   std::atomic<bool> requested_{false};
+  std::mutex lastWordsMutex_;
+  std::function<void()> lastWords_;
 };
 
 }  // namespace

@@ -24,6 +24,10 @@ class StopSignals {
   virtual void SetHandler(std::function<void()> handler) = 0;
   // Whether a stop has been requested.
   virtual bool Requested() const = 0;
+  // Called on the watcher's thread just before it ends the process by force, while the
+  // program's own thread may be anywhere: what must not be lost is written there. An empty
+  // one calls nothing.
+  virtual void SetLastWords(std::function<void()> lastWords) = 0;
 };
 
 // Catches the platform's stop requests for as long as the result lives; its destruction means

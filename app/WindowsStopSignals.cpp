@@ -25,6 +25,7 @@ struct ConsoleState {
   std::chrono::milliseconds grace{0};
   std::string program;
   std::function<void()> handler;
+  std::function<void()> lastWords;
 };
 
 ConsoleState& State() {
@@ -36,6 +37,7 @@ ConsoleState& State() {
 constexpr int kControlCStatus = static_cast<int>(0xC000013AL);
 
 [[noreturn]] void ForceEnd(const ConsoleState& state, const char* what) {
+  if (state.lastWords) state.lastWords();
   std::fprintf(stderr, "%s: %s within %lld ms of a console stop event: ending it now\n",
                state.program.c_str(), what, static_cast<long long>(state.grace.count()));
   std::fflush(stderr);
@@ -90,6 +92,7 @@ class WindowsStopSignals : public StopSignals {
     state.installed = false;
     state.ending = true;
     state.handler = {};
+    state.lastWords = {};
     state.ended.notify_all();
   }
 
@@ -98,6 +101,12 @@ class WindowsStopSignals : public StopSignals {
     std::lock_guard<std::mutex> lock(state.mutex);
     state.handler = std::move(handler);
     if (state.handler && state.requests > 0) state.handler();
+  }
+
+  void SetLastWords(std::function<void()> lastWords) override {
+    ConsoleState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.lastWords = std::move(lastWords);
   }
 
   bool Requested() const override {

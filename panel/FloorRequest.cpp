@@ -6,8 +6,8 @@
 
 std::string SliderFloorName(std::int32_t position) {
   std::string name = "Floor " + std::to_string(position);
-  if (position == 1) name += " (the lobby)";
-  if (position == 138) name += " (the roof)";
+  if (position == kLowestSliderPosition) name += " (the lobby)";
+  if (position == kHighestSliderPosition) name += " (the roof)";
   return name;
 }
 

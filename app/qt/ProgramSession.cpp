@@ -1,19 +1,33 @@
 #include "app/qt/ProgramSession.h"
 
-#include <iostream>
+#include <atomic>
+#include <chrono>
 
 #include "app/ViewProgram.h"
 #include "app/session/SessionFiles.h"
 
+namespace {
+constexpr std::chrono::milliseconds kFlushInterval{500};
+
+std::atomic<SessionLog*> currentLog{nullptr};
+}  // namespace
+
+void EndCurrentSessionNow() {
+  if (SessionLog* log = currentLog.load()) log->EndNow();
+}
+
 ProgramSession::ProgramSession(SessionFiles& files, WindowSystem& windows, ViewWindow& view,
                                ControlPanelWindow& panel, KeyboardState& keys)
     : windows_(windows), actions_(view, panel) {
-  if (std::ofstream* record = files.Record()) {
-    recorder_.emplace(*record);
-    panelListener_.emplace(panel, *recorder_);
-    windows_.TellViewClose(*recorder_);
+  if (files.Record() || files.Trace()) {
+    log_.emplace(files);
+    currentLog.store(&*log_);
+    if (log_->Recording()) {
+      panelListener_.emplace(panel, *log_);
+      windows_.TellViewClose(*log_);
+    }
+    flushTimer_.emplace(kFlushInterval, [this] { log_->Flush(); });
   }
-  if (std::ofstream* trace = files.Trace()) trace_.emplace(*trace);
   if (std::optional<Script> script = files.TakeReplay()) {
     player_.emplace(std::move(*script));
     windows_.Replay(*player_, keys, actions_);
@@ -22,14 +36,16 @@ ProgramSession::ProgramSession(SessionFiles& files, WindowSystem& windows, ViewW
 
 ProgramSession::~ProgramSession() {
   panelListener_.reset();
-  if (recorder_) {
-    recorder_->Finish();
-    if (!recorder_->Good()) std::cerr << "ascentor: the record file could not be written whole\n";
-  }
-  if (trace_ && !trace_->Good()) std::cerr << "ascentor: the trace file could not be written whole\n";
+  flushTimer_.reset();
+  if (log_) log_->EndNow();
+  currentLog.store(nullptr);
 }
 
 void ProgramSession::Observe(ViewProgram& program) {
-  if (recorder_) program.AddObserver(*recorder_);
-  if (trace_) program.AddObserver(*trace_);
+  if (log_) program.AddObserver(*log_);
+}
+
+bool ProgramSession::End(std::string& failure) {
+  flushTimer_.reset();
+  return !log_ || log_->End(failure);
 }

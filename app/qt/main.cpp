@@ -1,7 +1,10 @@
 // The Ascentor program: the two Qt windows around the 3D view's start-up and frame loop.
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -18,7 +21,9 @@
 #include "app/qt/StopRequests.h"
 #include "app/qt/ViewWindow.h"
 #include "app/session/CommandLine.h"
+#include "app/session/OutputFile.h"
 #include "app/session/SessionFiles.h"
+#include "app/session/SessionLog.h"
 #include "elevator/SharedElevatorState.h"
 #include "engine/gl/GlBackend.h"
 #include "pacing/SystemTickSource.h"
@@ -26,11 +31,23 @@
 
 namespace {
 
+// The session's files between their opening and the start of the run: a start-up that fails
+// before then gives them up.
+std::atomic<SessionFiles*> filesNotStarted{nullptr};
+
+// Whatever ends the process abruptly (exit() where the program cannot catch it, a forced end
+// after a stop signal): files not yet started are given up, a session under way is finished.
+void EndSessionNow() {
+  if (SessionFiles* files = filesNotStarted.exchange(nullptr)) files->Abandon();
+  EndCurrentSessionNow();
+}
+
 // Qt ends the process with abort() on a fatal message (no display to connect to, for one).
 // The program ends with a message and status 1 instead, never by a signal.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
   if (type == QtFatalMsg) {
+    EndSessionNow();
     std::fprintf(stderr, "ascentor: %s\n", text.constData());
     std::fflush(stderr);
     std::_Exit(1);
@@ -66,14 +83,19 @@ QIcon ProgramIcon() {
 // --help, --version or a bad command line: printed, and the program ends at once.
 int EndAtOnce(const ProgramCommand& command) {
   std::fputs(command.out.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "ascentor: cannot write to the standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+  }
   std::fputs(command.err.c_str(), stderr);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
   return *command.exitStatus;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportWriteFailuresAsErrors();
   // Read before any window: a bad option or file needs no display to be reported.
   const ProgramCommand command =
       ParseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -83,12 +105,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ascentor: %s\n", error.c_str());
     return 2;
   }
+  filesNotStarted.store(&files);
 
   qInstallMessageHandler(OnQtMessage);
   // First of all, so that a stop asked for at any moment is seen; gone last. A program that
   // has not ended a little under a second after a stop request is ended by force.
   const std::unique_ptr<StopSignals> stopSignals =
       CatchStopSignals(std::chrono::milliseconds(800), "ascentor");
+  // A forced end, and exit() called where the program cannot catch it (Qt's and Xlib's answer
+  // to a lost X server), still finish the record.
+  stopSignals->SetLastWords(EndSessionNow);
+  std::atexit(EndSessionNow);
 
   QApplication application(argc, argv);
   // The desktop entry the windows belong to, and its icon on both of them.
@@ -96,6 +123,12 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
   // The program never enters Qt's event loop and ends by itself, not with its last window.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Connected to the display: the files are this run's from here on.
+  filesNotStarted.store(nullptr);
+  if (std::string error; !files.Start(error)) {
+    std::fprintf(stderr, "ascentor: %s\n", error.c_str());
+    return 2;
+  }
 
   SharedElevatorState elevatorState;
   ViewWindow view;
@@ -111,7 +144,16 @@ int main(int argc, char** argv) {
     SystemTickSource ticks;
     ViewProgram program(backend, session.Windows(), ticks, elevatorState);
     session.Observe(program);
-    return program.Run();
+    const int status = program.Run();
+    std::string writeFailure;
+    if (!session.End(writeFailure)) throw SessionFileError(writeFailure);
+    return status;
+  } catch (const SessionFileError& e) {
+    // Said at once, with no box to wait on: the files are the command line's business.
+    view.hide();
+    panel.hide();
+    std::fprintf(stderr, "ascentor: %s\n", e.what());
+    return 1;
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -22,8 +22,10 @@ Options:
   -h, --help      this text
   --version       the program's version
 Options take their value as the next argument or after "=". Both files are written as the
-program runs, and are complete however it ends: Escape, closing the view, a signal
-(SIGTERM, SIGINT, SIGHUP) or a run-time error. Qt's own options (-platform NAME,
+program runs, and the record is complete however the program ends: Escape, closing the
+view, a signal (SIGTERM, SIGINT, SIGHUP, a second one), a lost display, a run-time error or
+a file it cannot write; killed outright, it loses at most the last second. The two must be
+different files, and not files another program is writing. Qt's own options (-platform NAME,
 -style NAME, ...) go to Qt.
 
 Keys, on the 3D view, in every frame they are held:
@@ -37,8 +39,8 @@ Keys, on the 3D view, in every frame they are held:
 On the panel: the slider picks the floor (1 the lobby, 2 to 137 the storeys, 138 the roof
 level), "Go" sends the car there, "Sync" lets the view ride along with the car.
 
-)" + std::string(ScriptSyntaxHelp()) + FrameLinesHelp() + R"(Exit status: 0 ended by the user; 1 a run-time error; 2 a bad command line, or a file that
-cannot be read or written.
+)" + std::string(ScriptSyntaxHelp()) + FrameLinesHelp() + R"(Exit status: 0 ended by the user; 1 a run-time error, or a record or trace that could not be
+written part way; 2 a bad command line, or a file that cannot be read or opened for writing.
 )";
   return text;
 }

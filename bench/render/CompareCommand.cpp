@@ -13,8 +13,17 @@
 
 namespace {
 
-// The median of a few frames' clear, render and present, then the picture drawn once more
-// and read back.
+// The picture drawn once more, as the device is set, and read back.
+ViewPicture DrawAndRead(TowerView& view) {
+  view.Draw();
+  ViewPicture p;
+  p.rgb = view.Device().ReadPixels(p.width, p.height);
+  p.depth = view.Device().ReadDepth(p.width, p.height);
+  view.GetEngine().PresentFrame();
+  return p;
+}
+
+// The median of a few frames' clear, render and present, then the picture read back.
 ViewPicture DrawAndRead(TowerView& view, bool culling, double& ms) {
   view.Device().SetCulling(culling);
   std::vector<double> times;
@@ -24,12 +33,7 @@ ViewPicture DrawAndRead(TowerView& view, bool culling, double& ms) {
     times.push_back(WallMs() - t0);
   }
   ms = Median(times);
-  view.Draw();
-  ViewPicture p;
-  p.rgb = view.Device().ReadPixels(p.width, p.height);
-  p.depth = view.Device().ReadDepth(p.width, p.height);
-  view.GetEngine().PresentFrame();
-  return p;
+  return DrawAndRead(view);
 }
 
 }  // namespace
@@ -52,11 +56,7 @@ int CompareCommand(const std::string& posesPath, const std::string& folder, int 
     // panels, so that only ties between surfaces differ, not the joined quads' depth rounding.
     view.Device().SetCulling(true);
     view.Device().SetDrawLeftOut(true);
-    view.Draw();
-    ViewPicture same;
-    same.rgb = view.Device().ReadPixels(same.width, same.height);
-    same.depth = view.Device().ReadDepth(same.width, same.height);
-    view.GetEngine().PresentFrame();
+    const ViewPicture same = DrawAndRead(view);
     view.Device().SetDrawLeftOut(false);
     const PictureDifference d = ComparePictures(culled, same);
     std::printf("POSE %d missing=%d missing_panels=%d edge=%d differing=%d culled_ms=%.3f "

@@ -122,15 +122,9 @@ void GlSubmitter::SetOffset(const std::array<double, 3>& offset) {
 }
 
 int GlSubmitter::Submit(const FrameDraw& frame, const GlTextures& textures) {
-  int calls = 0;
   UseProgram(frame.view);
   gl_->glBindVertexArray(vao_);
-  for (const PanelBatch& batch : frame.batches) {
-    textures.Bind(*gl_, batch.texture);
-    SetOffset(frame.offsets[std::size_t(batch.group)]);
-    gl_->glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-    ++calls;
-  }
+  int calls = DrawBatches(frame.batches, frame, textures);
   if (!frame.stream.empty()) {
     if (!streamVao_) {
       gl_->glGenVertexArrays(1, &streamVao_);
@@ -164,11 +158,16 @@ int GlSubmitter::Submit(const FrameDraw& frame, const GlTextures& textures) {
     }
   }
   if (!frame.leftOut.empty()) bind(vao_);
-  for (const PanelBatch& batch : frame.leftOut) {
+  calls += DrawBatches(frame.leftOut, frame, textures);
+  return calls;
+}
+
+int GlSubmitter::DrawBatches(std::span<const PanelBatch> batches, const FrameDraw& frame,
+                             const GlTextures& textures) {
+  for (const PanelBatch& batch : batches) {
     textures.Bind(*gl_, batch.texture);
     SetOffset(frame.offsets[std::size_t(batch.group)]);
     gl_->glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-    ++calls;
   }
-  return calls;
+  return int(batches.size());
 }

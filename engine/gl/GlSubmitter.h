@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/frame/FrameDraw.h"
 
@@ -26,6 +27,9 @@ class GlSubmitter {
  private:
   void UseProgram(const ViewSetup& view);
   void SetOffset(const std::array<double, 3>& offset);
+  // Draws each of `batches` of the static geometry, bound already; returns the draw calls made.
+  int DrawBatches(std::span<const PanelBatch> batches, const FrameDraw& frame,
+                  const GlTextures& textures);
 
   QOpenGLFunctions_3_3_Core* gl_ = nullptr;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,30 @@ TEST_P(StopSignalsTest, ASecondRequestEndsAtOnce) {
         for (;;) pause();
       },
       ::testing::ExitedWithCode(128 + number), "^stuck: was asked to stop a second time");
+}
+
+// What must not be lost is written before a forced end, whichever way the end comes.
+TEST_P(StopSignalsTest, TheLastWordsComeBeforeAForcedEnd) {
+  const int number = GetParam();
+  for (const bool twice : {false, true}) {
+    EXPECT_EXIT(
+        {
+          const auto stops = CatchStopSignals(twice ? std::chrono::hours(1) : milliseconds(100),
+                                              "stuck");
+          std::atomic<int> calls{0};
+          stops->SetHandler([&] { ++calls; });
+          stops->SetLastWords([] { std::fputs("last words\n", stderr); });
+          std::raise(number);
+          if (twice) {
+            WaitFor(calls, 1);
+            std::raise(number);
+          }
+          for (;;) pause();
+        },
+        ::testing::ExitedWithCode(128 + number),
+        twice ? "^last words\nstuck: was asked to stop a second time"
+              : "^last words\nstuck: did not end within 100 ms");
+  }
 }
 
 // Once the object is gone the program is ending in order: no watchdog, and the signal's

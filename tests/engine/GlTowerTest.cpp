@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/MeshGroup.h"
 #include "engine/frame/FrameDraw.h"
 #include "tests/engine/SharedTowerView.h"
 #include "tests/support/tower/HeadlessTowerView.h"
@@ -134,11 +133,7 @@ TEST_F(TowerFixture, ATexturesPanelsLeftOutOfTheHitsShowAsMissing) {
   ASSERT_EQ(whole.missing, 0) << DescribeMissing(whole);
   const FrameDraw& frame = view_->Device().LastFrame();
   const std::int32_t marble = view_->GetEngine().Textures().Find("Marble3");
-  std::vector<PanelGroup> groups;
-  for (const auto& group : view_->GetScene().Groups()) {
-    const Vector3 at = group->GetPosition();
-    groups.push_back({&group->Panels(), {at.X, at.Y, at.Z}});
-  }
+  const std::vector<PanelGroup> groups = PanelGroupsOf(view_->GetScene());
   std::vector<PanelHit> hits;
   for (const PanelHit& hit : frame.hits)
     if ((*groups[std::size_t(hit.group)].panels)[std::size_t(hit.panel)].textureId != marble)

@@ -3,82 +3,38 @@
 // show, and within the part of it kept.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "building/BuildTower.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/MeshGroup.h"
-#include "engine/Scene.h"
-#include "engine/TextureFactory.h"
-#include "engine/headless/HeadlessBackend.h"
-#include "engine/visibility/Visibility.h"
+#include "engine/frame/FrameDraw.h"
 #include "tests/support/sight_lines/SightLines.h"
+#include "tests/support/tower/HeadlessTowerView.h"
 #include "tests/support/tower/TowerPoses.h"
 
 namespace {
 
 constexpr int kWidth = 696, kHeight = 528;  // the benchmark's view
 
-// The tower on the headless engine, its culling, and a camera to pose.
+// The tower on the headless engine, each frame built with the real culling.
 class HeadlessTower {
  public:
-  HeadlessTower() : engine_(backend_), scene_(engine_), camera_(engine_), textures_(engine_) {
-    groups_ = CreateMeshGroups(scene_);
-    scene_.SetViewRange(90, 10000);
-    LoadTextures(textures_);
-    std::int16_t storey = 0;
-    BuildTower(groups_, engine_.Globals(), storey, [](const std::string&) {});
-    Place();
-    visibility_.Build(vis_);
+  HeadlessTower() : view_(kWidth, kHeight) {}
+
+  // The frame at `pose`: its view, the panels found to show and the parts kept of them.
+  const FrameDraw& Frame(const TowerPose& pose) {
+    view_.SetPose(pose);
+    groups_ = view_.PanelGroups();
+    return view_.Frame();
   }
 
-  // The frame at `pose`: its view, and the panels found to show.
-  ViewSetup Frame(const TowerPose& pose) {
-    groups_.Elevator1->MoveBy(0, pose.carY - groups_.Elevator1->GetPosition().Y, 0);
-    Place();
-    camera_.SetPosition(pose.eye.X, pose.eye.Y, pose.eye.Z);
-    if (pose.turned) {
-      camera_.LookAt(pose.eye.X, pose.eye.Y, pose.eye.Z - 1.0f);
-      camera_.Turn(pose.yaw);
-      camera_.Tilt(pose.pitch);
-    } else {
-      camera_.LookAt(pose.target.X, pose.target.Y, pose.target.Z);
-    }
-    const ViewSetup view =
-        MakeViewSetup(camera_.GetPosition(), camera_.Forward(), camera_.Up(),
-                      scene_.FieldOfView(), double(kWidth) / kHeight, 1.0, scene_.FarDistance(),
-                      kWidth, kHeight);
-    visibility_.Update(vis_);
-    visibility_.Collect(view, vis_, hits_);
-    return view;
-  }
-
-  const std::vector<Visibility::Group>& Groups() const { return vis_; }
-  const std::vector<Visibility::Hit>& Hits() const { return hits_; }
-  const std::vector<Visibility::Clip>& Clips() const { return visibility_.Clips(); }
-  std::int32_t Texture(const std::string& name) { return engine_.Textures().Find(name); }
+  // The groups where the last frame had them.
+  const std::vector<PanelGroup>& Groups() const { return groups_; }
+  std::int32_t Texture(const std::string& name) { return view_.Texture(name); }
 
  private:
-  void Place() {
-    vis_.clear();
-    for (const auto& group : scene_.Groups()) {
-      const Vector3 p = group->GetPosition();
-      vis_.push_back({&group->Panels(), {p.X, p.Y, p.Z}});
-    }
-  }
-
-  HeadlessBackend backend_;
-  Engine engine_;
-  Scene scene_;
-  Camera camera_;
-  TextureFactory textures_;
-  MeshGroups groups_;
-  std::vector<Visibility::Group> vis_;
-  Visibility visibility_;
-  std::vector<Visibility::Hit> hits_;
+  HeadlessTowerView view_;
+  std::vector<PanelGroup> groups_;
 };
 
 HeadlessTower& SharedTower() {
@@ -100,8 +56,8 @@ class TowerSightLines : public ::testing::TestWithParam<TowerPose> {};
 
 TEST_P(TowerSightLines, EveryPixelsFirstPanelIsFound) {
   HeadlessTower& tower = SharedTower();
-  const ViewSetup view = tower.Frame(GetParam());
-  const SightLineReport r = CheckSightLines(tower.Groups(), view, tower.Hits(), tower.Clips());
+  const FrameDraw& frame = tower.Frame(GetParam());
+  const SightLineReport r = CheckSightLines(tower.Groups(), frame.view, frame.hits, frame.clips);
   EXPECT_EQ(r.missing, 0) << Describe(r);
   // The tower shows: not every sight line runs into the sky.
   int shown = 0;
@@ -128,12 +84,12 @@ TEST_P(PlantedFault, ATexturesPanelsLeftOutShowAsMissing) {
   for (const TowerPose& p : BenchmarkPoses())
     if (std::string(p.name) == GetParam().pose) pose = p;
   ASSERT_NE(pose.name, nullptr);
-  const ViewSetup view = tower.Frame(pose);
+  const FrameDraw& frame = tower.Frame(pose);
   const std::int32_t texture = tower.Texture(GetParam().texture);
   ASSERT_GT(texture, 0);
-  std::vector<Visibility::Hit> hits;
+  std::vector<PanelHit> hits;
   int dropped = 0;
-  for (const Visibility::Hit& hit : tower.Hits()) {
+  for (const PanelHit& hit : frame.hits) {
     const PanelRecord& panel = (*tower.Groups()[std::size_t(hit.group)].panels)[std::size_t(hit.panel)];
     if (panel.textureId == texture)
       ++dropped;
@@ -141,7 +97,7 @@ TEST_P(PlantedFault, ATexturesPanelsLeftOutShowAsMissing) {
       hits.push_back(hit);
   }
   ASSERT_GT(dropped, 0) << "the pose shows no panel of " << GetParam().texture;
-  const SightLineReport r = CheckSightLines(tower.Groups(), view, hits, tower.Clips());
+  const SightLineReport r = CheckSightLines(tower.Groups(), frame.view, hits, frame.clips);
   EXPECT_GT(r.missing, 100) << Describe(r);
   EXPECT_GT(r.missingPanels, 0);
   EXPECT_LE(r.missingPanels, dropped);

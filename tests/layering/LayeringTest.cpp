@@ -39,6 +39,14 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// As many messages as `expected` starts, each beginning with its start.
+void ExpectStarts(const std::vector<std::string>& messages,
+                  const std::vector<const char*>& expected) {
+  ASSERT_EQ(messages.size(), expected.size()) << Joined(messages);
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    EXPECT_EQ(messages[i].rfind(expected[i], 0), 0u) << messages[i];
+}
+
 const LayerTable& RealTable() {
   static const LayerTable table =
       ParseLayerTable(ReadFile(fs::path(ASCENTOR_SOURCE_DIR) / "cmake" / "Layers.txt"));
@@ -207,9 +215,7 @@ TEST_P(IncludeRules, FindWhatTheTableForbids) {
   for (const auto& [path, text] : c.files) tree.Add(std::string("source/") + path, text);
   const std::vector<std::string> violations =
       CheckIncludes(ParseLayerTable(kSmallTable), tree.Root() / "source").violations;
-  ASSERT_EQ(violations.size(), c.expected.size()) << Joined(violations);
-  for (std::size_t i = 0; i < violations.size(); ++i)
-    EXPECT_EQ(violations[i].rfind(c.expected[i], 0), 0u) << violations[i];
+  ExpectStarts(violations, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,9 +303,7 @@ class PlantedLinks : public testing::TestWithParam<PlantedLink> {};
 TEST_P(PlantedLinks, AreJudgedByTheRealTable) {
   const PlantedLink& c = GetParam();
   const std::vector<std::string> violations = LinkViolations(RealTable(), PlantedGraph(c.line));
-  ASSERT_EQ(violations.size(), c.expected.size()) << Joined(violations);
-  for (std::size_t i = 0; i < violations.size(); ++i)
-    EXPECT_EQ(violations[i].rfind(c.expected[i], 0), 0u) << violations[i];
+  ExpectStarts(violations, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -396,9 +400,7 @@ class TableRows : public testing::TestWithParam<TableCase> {};
 TEST_P(TableRows, ShowTheirFaults) {
   const TableCase& c = GetParam();
   const std::vector<std::string> problems = TableProblems(ParseLayerTable(c.text));
-  ASSERT_EQ(problems.size(), c.expected.size()) << Joined(problems);
-  for (std::size_t i = 0; i < problems.size(); ++i)
-    EXPECT_EQ(problems[i].rfind(c.expected[i], 0), 0u) << problems[i];
+  ExpectStarts(problems, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

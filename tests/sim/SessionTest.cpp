@@ -3,6 +3,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/session/SessionRecorder.h"
 #include "engine/KeyboardState.h"
@@ -107,6 +109,108 @@ TEST(Session, ARunTimeErrorKeepsWhatWasRecorded) {
   EXPECT_NE(record.str().find("\n1-50 keys Up\n"), std::string::npos) << record.str();
 }
 
+// Closes the record's open range at every frame end that `due` picks, and keeps the record as
+// it stood then: what a process killed just after that flush leaves behind.
+struct FlushAt : FrameObserver {
+  SessionRecorder& recorder;
+  const std::ostringstream& record;
+  std::int64_t every;
+  std::vector<std::pair<std::int64_t, std::string>> cuts;  // frame, record at that frame
+  FlushAt(SessionRecorder& r, const std::ostringstream& text, std::int64_t n)
+      : recorder(r), record(text), every(n) {}
+  void FrameEnds(const FrameResult& result) override {
+    if (result.frame % every != 0) return;
+    recorder.CloseOpenRange();
+    cuts.emplace_back(result.frame, record.str());
+  }
+};
+
+// Every record cut short right after a flush replays the frames up to it, keys held across the
+// cut included, and nothing is written twice: the whole record still replays the whole run.
+TEST(Session, ARecordCutAfterAnyFlushReplaysTheFramesUpToIt) {
+  for (const std::int64_t every : {1, 7, 30}) {
+    const Script original = Parse(RandomSession(4, 1500));
+    const std::string traced = Trace(original, std::nullopt);
+    std::ostringstream record;
+    std::vector<std::pair<std::int64_t, std::string>> cuts;
+    {
+      Simulation sim(original);
+      SessionRecorder recorder(record);
+      sim.Record(recorder);
+      FlushAt flush(recorder, record, every);
+      sim.Program().AddObserver(flush);
+      sim.Run();
+      cuts = flush.cuts;
+    }
+    ASSERT_GT(cuts.size(), 40u);
+    for (std::size_t i = 0; i < cuts.size(); i += cuts.size() / 40) {
+      const auto& [frame, text] = cuts[i];
+      const std::string prefix = Trace(Parse(text), frame);
+      std::size_t end = 0;
+      for (std::int64_t n = 0; n < frame; ++n) end = traced.find('\n', end) + 1;
+      ASSERT_EQ(prefix, traced.substr(0, end)) << "flushed every " << every << ", cut at " << frame;
+    }
+    EXPECT_EQ(Trace(Parse(record.str()), std::nullopt), traced) << "flushed every " << every;
+  }
+}
+
+// A stop that a recorder does not hear as the view's close (a failure, a forced end): EndHere
+// closes the view after the last frame that ended, so that the record replays exactly those
+// frames and ends the run itself.
+struct EndCase {
+  const char* name;
+  const char* script;
+  std::int64_t failAfter;  // the frame whose end, or (when negative) whose begin, fails
+  const char* tail;        // how the record ends
+};
+
+struct FailBefore : FrameObserver {
+  std::int64_t frame;
+  explicit FailBefore(std::int64_t f) : frame(f) {}
+  void FrameBegins(std::int64_t f, const KeyboardState&) override {
+    if (f == frame) throw RuntimeError("the engine failed");
+  }
+};
+
+TEST(Session, EndHereClosesTheViewAfterTheLastFrameThatEnded) {
+  const EndCase cases[] = {
+      {"a key held through the end", "1 go 3\n10-400 keys Up\n", 50, "\n10-50 keys Up\n50 close-view\n"},
+      {"nothing held", "1 go 3\n10-20 keys Up\n", 50, "\n10-20 keys Up\n50 close-view\n"},
+      // Polled in a frame that never ended: not in the record, which stays in frame order.
+      {"keys first polled in the failing frame", "1 go 3\n51-60 keys Left\n", -51, "\n1 go 3\n50 close-view\n"},
+      {"a range reaching into the failing frame", "40-60 keys Left\n", -51, "\n40-50 keys Left\n50 close-view\n"},
+      {"ended by Escape already", "30-40 keys Escape\n", -1000, "\n30 keys Escape\n"},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream trace;
+    std::ostringstream record;
+    {
+      Simulation sim(Parse(c.script), 1000);
+      FrameTrace lines(trace);
+      sim.Program().AddObserver(lines);
+      SessionRecorder recorder(record);
+      sim.Record(recorder);
+      FailAt failEnd(c.failAfter);
+      FailBefore failBegin(-c.failAfter);
+      sim.Program().AddObserver(failEnd);
+      sim.Program().AddObserver(failBegin);
+      try {
+        sim.Run();
+      } catch (const RuntimeError&) {
+      }
+      recorder.EndHere();
+      recorder.EndHere();  // once only
+    }
+    const std::string text = record.str();
+    ASSERT_GE(text.size(), std::string(c.tail).size());
+    EXPECT_EQ(text.substr(text.size() - std::string(c.tail).size()), c.tail) << text;
+    const Script replay = Parse(text);
+    EXPECT_TRUE(EndsTheRun(replay));
+    EXPECT_EQ(Trace(replay, std::nullopt), trace.str()) << text;
+  }
+}
+
 TEST(SessionRecorder, AKeyTappedBetweenTwoPollsIsRecordedForThePollThatSawIt) {
   std::ostringstream record;
   KeyboardState keys;
@@ -136,6 +240,27 @@ TEST(SessionRecorder, EventsComeInFrameOrderBetweenHeldKeys) {
   }
   EXPECT_NE(record.str().find("\n1-3 keys Home\n3 go 7\n4-6 keys Home\n"), std::string::npos)
       << record.str();
+  EXPECT_NO_THROW(Parse(record.str()));
+}
+
+// A flush in the middle of a frame writes the frames that have ended, not the one under way:
+// a session ended before that frame ends then closes the view after the last one, in order.
+TEST(SessionRecorder, AFlushWritesOnlyTheFramesThatEnded) {
+  std::ostringstream record;
+  KeyboardState keys;
+  SessionRecorder recorder(record);
+  keys.Press(200);
+  recorder.FrameBegins(1, keys);
+  recorder.FrameEnds(FrameResult{1, std::string(), 0, {}});
+  keys.Release(200);
+  keys.Press(203);
+  recorder.FrameBegins(2, keys);  // frame 2 under way
+  recorder.CloseOpenRange();
+  recorder.CloseOpenRange();
+  const std::string atFlush = record.str();
+  recorder.EndHere();
+  EXPECT_EQ(atFlush.substr(atFlush.find('\n') + 1), "1 keys Up\n");
+  EXPECT_EQ(record.str().substr(record.str().find('\n') + 1), "1 keys Up\n1 close-view\n");
   EXPECT_NO_THROW(Parse(record.str()));
 }
 

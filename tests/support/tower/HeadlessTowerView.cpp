@@ -4,6 +4,7 @@
 #include <string>
 
 #include "building/BuildTower.h"
+#include "engine/MeshGroup.h"
 
 HeadlessTowerView::HeadlessTowerView(int width, int height)
     : engine_(backend_), scene_(engine_), camera_(engine_), textures_(engine_) {
@@ -25,4 +26,13 @@ const FrameDraw& HeadlessTowerView::Frame() {
   scene_.RenderAll(true);
   engine_.PresentFrame();
   return backend_.LastFrame();
+}
+
+std::vector<PanelGroup> HeadlessTowerView::PanelGroups() const {
+  std::vector<PanelGroup> groups;
+  for (const auto& group : scene_.Groups()) {
+    const Vector3 at = group->GetPosition();
+    groups.push_back({&group->Panels(), {at.X, at.Y, at.Z}});
+  }
+  return groups;
 }

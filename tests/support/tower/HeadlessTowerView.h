@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "building/MeshGroups.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -6,6 +10,7 @@
 #include "engine/TextureFactory.h"
 #include "engine/frame/FrameDraw.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/visibility/PanelGroup.h"
 #include "tests/support/tower/TowerPoses.h"
 
 // The real tower, built by the building code, on the headless engine with a view of
@@ -23,6 +28,10 @@ class HeadlessTowerView {
 
   HeadlessBackend& Device() { return backend_; }
   const MeshGroups& Groups() const { return groups_; }
+  // The scene's groups where they stand now, as the sight lines take them.
+  std::vector<PanelGroup> PanelGroups() const;
+  // The id of the loaded texture `name`.
+  std::int32_t Texture(const std::string& name) { return engine_.Textures().Find(name); }
 
  private:
   HeadlessBackend backend_;

@@ -5,14 +5,18 @@
 
 #include "engine/MeshGroup.h"
 
-SightLineReport LastFrameSightLines(TowerView& view) {
+std::vector<PanelGroup> PanelGroupsOf(const Scene& scene) {
   std::vector<PanelGroup> groups;
-  for (const auto& group : view.GetScene().Groups()) {
+  for (const auto& group : scene.Groups()) {
     const Vector3 at = group->GetPosition();
     groups.push_back({&group->Panels(), {at.X, at.Y, at.Z}});
   }
+  return groups;
+}
+
+SightLineReport LastFrameSightLines(TowerView& view) {
   const FrameDraw& frame = view.Device().LastFrame();
-  return CheckSightLines(groups, frame.view, frame.hits, frame.clips);
+  return CheckSightLines(PanelGroupsOf(view.GetScene()), frame.view, frame.hits, frame.clips);
 }
 
 std::string DescribeMissing(const SightLineReport& r) {

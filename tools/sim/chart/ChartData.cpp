@@ -127,7 +127,8 @@ void ChartCollector::FrameEnds(const FrameResult& result) {
   const float speed = ReportNumber<float>(values[0]);
   const int direction = ReportNumber<int>(values[1]);
   std::optional<float> target;
-  if (requestAtStart_ != 0) target = static_cast<float>(requestAtStart_ * kStoreyHeight + kStoreyHeight);
+  // The request's height as the elevator works it out.
+  if (requestAtStart_ != 0) target = static_cast<float>(TargetHeight(requestAtStart_));
   // The creep ran in this frame if the flag stood after its arrival test; an arrival clears
   // it, and that frame still belongs to the leveling.
   const bool leveling = state_.LevelingActive != 0 || levelingAtStart_;
