@@ -28,17 +28,22 @@ has_lines() { [ "$(lines_in "$1")" -ge "$2" ]; }
 # has_size <file> <bytes>: true once the file exists with exactly that size.
 has_size() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; }
 
-# child_running <pid> [<parent>]: true while that process is the child of <parent> (by default
-# this script's shell, $$; a subshell that started it gives its $BASHPID) and has not ended. A PID
-# is used again by the system once its process has ended and been reaped (quickly, with many
-# builds beside the tests), so "kill -0" alone may find someone else's process under it: a
-# test must never signal that one.
+# child_running <pid> [<ancestor>]: true while that process has not ended and descends from
+# <ancestor> (by default this script's shell, $$: its child, or the child of a subshell or
+# pipeline of it). A PID is used again by the system once its process has ended and been
+# reaped (quickly, with many builds beside the tests), so "kill -0" alone may find someone
+# else's process under it: a test must never signal that one.
 child_running() {
-  local stat
-  [ -n "$1" ] || return 1
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  stat=${stat##*) }  # after the command's name: the state, then the parent's PID
-  local parent=${2:-$$}
-  set -- $stat
-  [ "$1" != Z ] && [ "$2" = "$parent" ]
+  local stat state parent process=$1 ancestor=${2:-$$} depth
+  [ -n "$process" ] || return 1
+  for depth in 1 2 3 4; do
+    stat=$(cat "/proc/$process/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }  # after the command's name: the state, then the parent's PID
+    read -r state parent _ <<<"$stat"
+    [ "$depth" -eq 1 ] && [ "$state" = Z ] && return 1
+    [ "$parent" = "$ancestor" ] && return 0
+    [ "$parent" -gt 1 ] 2>/dev/null || return 1
+    process=$parent
+  done
+  return 1
 }
