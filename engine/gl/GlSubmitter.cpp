@@ -5,35 +5,14 @@
 #include <string>
 
 #include "engine/RuntimeError.h"
+#include "engine/frame/PanelShaders.h"
 #include "engine/gl/GlErrorText.h"
 #include "engine/gl/GlTextures.h"
 
 namespace {
 
-constexpr float kClearColour[3] = {0.55f, 0.70f, 0.85f};
-
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec2 texCoord;
-uniform mat4 viewProj;
-uniform vec3 offset;
-out vec2 uv;
-void main() {
-  // The pictures are uploaded top row first, and t counts rows from the first: t = 1 - v puts
-  // v = 0 at the picture's foot, as a flipped upload would, without a flipped copy.
-  uv = vec2(texCoord.x, 1.0 - texCoord.y);
-  gl_Position = viewProj * vec4(position + offset, 1.0);
-}
-)";
-
-const char* const kFragmentShader = R"(#version 330 core
-in vec2 uv;
-uniform sampler2D picture;
-out vec4 colour;
-void main() {
-  colour = vec4(texture(picture, uv).rgb, 1.0);
-}
-)";
+// The dialect's version line, put before each of the panels' shaders.
+const char* const kShaderVersion = "#version 330 core\n";
 
 void SetupPanelAttributes(QOpenGLFunctions_3_3_Core& gl) {
   gl.glEnableVertexAttribArray(0);
@@ -48,9 +27,10 @@ void SetupPanelAttributes(QOpenGLFunctions_3_3_Core& gl) {
 
 void GlSubmitter::Create(QOpenGLFunctions_3_3_Core& gl) {
   gl_ = &gl;
-  auto compile = [&](GLenum type, const char* source, const char* what) {
+  auto compile = [&](GLenum type, const char* body, const char* what) {
     const GLuint shader = gl.glCreateShader(type);
-    gl.glShaderSource(shader, 1, &source, nullptr);
+    const char* const source[2] = {kShaderVersion, body};
+    gl.glShaderSource(shader, 2, source, nullptr);
     gl.glCompileShader(shader);
     GLint ok = GL_FALSE;
     gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -62,8 +42,8 @@ void GlSubmitter::Create(QOpenGLFunctions_3_3_Core& gl) {
     }
     return shader;
   };
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
+  const GLuint vs = compile(GL_VERTEX_SHADER, kPanelVertexShader, "vertex");
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kPanelFragmentShader, "fragment");
   program_ = gl.glCreateProgram();
   gl.glAttachShader(program_, vs);
   gl.glAttachShader(program_, fs);
@@ -87,7 +67,7 @@ void GlSubmitter::Create(QOpenGLFunctions_3_3_Core& gl) {
 void GlSubmitter::Clear(int width, int height) {
   gl_->glViewport(0, 0, width, height);
   gl_->glDepthMask(GL_TRUE);
-  gl_->glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1.0f);
+  gl_->glClearColor(kSkyColour[0], kSkyColour[1], kSkyColour[2], 1.0f);
   gl_->glClearDepth(1.0);
   gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -4,34 +4,14 @@
 #include <string>
 
 #include "engine/RuntimeError.h"
+#include "engine/frame/PanelShaders.h"
 #include "engine/webgl/WebGlTextures.h"
 
 namespace {
-// The desktop device's sky, and its shaders in the ES dialect.
-constexpr float kClearColour[3] = {0.55f, 0.70f, 0.85f};
-
-const char* const kVertexShader = R"(#version 300 es
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec2 texCoord;
-uniform mat4 viewProj;
-uniform vec3 offset;
-out vec2 uv;
-void main() {
-  // The pictures are uploaded top row first: t = 1 - v puts v = 0 at the picture's foot.
-  uv = vec2(texCoord.x, 1.0 - texCoord.y);
-  gl_Position = viewProj * vec4(position + offset, 1.0);
-}
-)";
-
-const char* const kFragmentShader = R"(#version 300 es
-precision highp float;
-in vec2 uv;
-uniform sampler2D picture;
-out vec4 colour;
-void main() {
-  colour = vec4(texture(picture, uv).rgb, 1.0);
-}
-)";
+// The ES dialect's lines before each of the panels' shaders: its version, and for the fragment
+// shader the float precision, which it has no default for.
+const char* const kVertexPrologue = "#version 300 es\n";
+const char* const kFragmentPrologue = "#version 300 es\nprecision highp float;\n";
 
 void SetupPanelAttributes() {
   glEnableVertexAttribArray(0);
@@ -42,9 +22,10 @@ void SetupPanelAttributes() {
                         reinterpret_cast<const void*>(offsetof(PanelVertex, u)));
 }
 
-GLuint Compile(GLenum type, const char* source, const char* what) {
+GLuint Compile(GLenum type, const char* prologue, const char* body, const char* what) {
   const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* const source[2] = {prologue, body};
+  glShaderSource(shader, 2, source, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -59,8 +40,8 @@ GLuint Compile(GLenum type, const char* source, const char* what) {
 }  // namespace
 
 void WebGlSubmitter::Create() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexPrologue, kPanelVertexShader, "vertex");
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentPrologue, kPanelFragmentShader, "fragment");
   program_ = glCreateProgram();
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
@@ -84,7 +65,7 @@ void WebGlSubmitter::Create() {
 void WebGlSubmitter::Clear(int width, int height) {
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1.0f);
+  glClearColor(kSkyColour[0], kSkyColour[1], kSkyColour[2], 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
