@@ -7,8 +7,9 @@
 
 namespace {
 // A replacement refused for a moment because another program has the target open or is
-// replacing it too is tried again, for up to about a tenth of a second.
-constexpr int kMoveAttempts = 20;
+// replacing it too is tried again, every few milliseconds for up to a second by the clock: on a
+// loaded machine the other side may hold the target for longer than any fixed number of tries.
+constexpr ULONGLONG kMoveRetryForMs = 1000;
 constexpr DWORD kMoveRetryMs = 5;
 
 std::wstring Wide(const std::string& utf8) {
@@ -89,7 +90,8 @@ void ReplaceFileContents(const std::string& target, const std::vector<std::uint8
   if (error == ERROR_SUCCESS) {
     // Unlike rename() in the C run-time, MoveFileEx replaces an existing target, in one step
     // on the same volume.
-    for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
+    const ULONGLONG deadline = GetTickCount64() + kMoveRetryForMs;
+    for (;;) {
       if (MoveFileExW(temporary.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         error = ERROR_SUCCESS;
         break;
@@ -98,6 +100,7 @@ void ReplaceFileContents(const std::string& target, const std::vector<std::uint8
       if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
       const DWORD what = GetFileAttributesW(wideTarget.c_str());
       if (what != INVALID_FILE_ATTRIBUTES && (what & FILE_ATTRIBUTE_DIRECTORY)) break;  // for good
+      if (GetTickCount64() >= deadline) break;
       Sleep(kMoveRetryMs);
     }
   }
