@@ -5,6 +5,7 @@
 
 #include "engine/RuntimeError.h"
 #include "engine/TextureTable.h"
+#include "engine/TextureUploadCheck.h"
 #include "engine/gl/GlErrorText.h"
 #include "engine/images/Mipmaps.h"
 
@@ -20,14 +21,9 @@ bool GlTextures::Ensure(QOpenGLFunctions_3_3_Core& gl, GlContext::TexStorage2D t
     if (up.name && up.data == image.rgba.data() && up.width == image.width &&
         up.height == image.height)
       continue;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
-      throw RuntimeError("texture \"" + entries[i].name + "\" has no picture to upload");
+    CheckHasPicture(entries[i].name, image);
     if (!maxSize) gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (image.width > maxSize || image.height > maxSize)
-      throw RuntimeError("texture \"" + entries[i].name + "\" is " + std::to_string(image.width) +
-                         " x " + std::to_string(image.height) + ", larger than OpenGL's limit of " +
-                         std::to_string(maxSize));
+    CheckWithinLimit(entries[i].name, image, maxSize, "OpenGL");
     // The chain is built on the CPU rather than by glGenerateMipmap, which a software
     // rasteriser runs slowly, and mostly as the picture is read (ahead, at start-up); level 0
     // is the loaded picture itself.

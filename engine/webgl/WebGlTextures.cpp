@@ -4,6 +4,7 @@
 
 #include "engine/RuntimeError.h"
 #include "engine/TextureTable.h"
+#include "engine/TextureUploadCheck.h"
 
 bool WebGlTextures::Ensure(const TextureTable& textures) {
   const auto& entries = textures.Entries();
@@ -15,15 +16,10 @@ bool WebGlTextures::Ensure(const TextureTable& textures) {
     if (up.name && up.data == image.rgba.data() && up.width == image.width &&
         up.height == image.height)
       continue;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
-      throw RuntimeError("texture \"" + entries[i].name + "\" has no picture to upload");
+    CheckHasPicture(entries[i].name, image);
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (image.width > maxSize || image.height > maxSize)
-      throw RuntimeError("texture \"" + entries[i].name + "\" is " + std::to_string(image.width) +
-                         " x " + std::to_string(image.height) + ", larger than WebGL's limit of " +
-                         std::to_string(maxSize));
+    CheckWithinLimit(entries[i].name, image, maxSize, "WebGL");
     if (!up.name) glGenTextures(1, &up.name);
     glBindTexture(GL_TEXTURE_2D, up.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
