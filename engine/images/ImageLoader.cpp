@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/RuntimeError.h"
+
+// After <cstdio>: the library's header uses FILE and size_t without including them.
+#include <jpeglib.h>
 
 namespace {
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
@@ -108,6 +113,53 @@ bool DecodePlainBmp(const QByteArray& file, TextureImage& out) {
   return true;
 }
 
+// A colour JPEG decoded by libjpeg straight into RGBA rows, with the settings Qt's decoder uses
+// for it (the library's defaults: accurate inverse DCT, smooth upsampling), so the same
+// pixels: Qt's handler decodes to RGB rows and converts them, and the texture would then swap
+// red and blue once more. Anything else (grey, CMYK, a decoder warning, an error) is left to
+// Qt, with nothing decoded here kept.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+void JpegExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+// Only plain data between setjmp and the jumps to it.
+bool DecodeColourJpeg(const std::uint8_t* data, std::size_t size, int width, int height,
+                      std::uint8_t* rgba) {
+  jpeg_decompress_struct info;
+  JpegErrors errors;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegExit;
+  errors.manager.output_message = JpegQuiet;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  bool decoded = false;
+  if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.num_components == 3 &&
+      info.jpeg_color_space == JCS_YCbCr && int(info.image_width) == width &&
+      int(info.image_height) == height) {
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = rgba + std::size_t(info.output_scanline) * std::size_t(width) * 4;
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    decoded = errors.manager.num_warnings == 0;
+  }
+  jpeg_destroy_decompress(&info);
+  return decoded;
+}
+
 std::string SizeText(const QSize& size) {
   return std::to_string(size.width()) + " x " + std::to_string(size.height());
 }
@@ -167,6 +219,21 @@ TextureImage LoadImageFile(const std::string& path) {
   // decodes to, so the pixels land in the texture's own memory. At start-up the fresh pages of
   // a decoder's own image and of a converted copy cost more than the decoding itself.
   TextureImage out;
+  if (declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg")) {
+    QFile file(name);
+    uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+    if (mapped) {
+      out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
+      const bool decoded = DecodeColourJpeg(mapped, std::size_t(file.size()), declared.width(),
+                                            declared.height(), out.rgba.data());
+      file.unmap(mapped);
+      if (decoded) {
+        out.width = declared.width();
+        out.height = declared.height();
+        return out;
+      }
+    }
+  }
   QImage image;
   if (declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg")) {
     out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
