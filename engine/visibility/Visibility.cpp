@@ -19,17 +19,26 @@ void Visibility::Build(const std::vector<Group>& groups) {
     builtPositions_.push_back(group.position);
     trees_.push_back(PanelTree::Build(*group.panels));
   }
+  lastPositions_ = builtPositions_;
   BuildOccluders(groups);
   scratch_.stack.reserve(256);
 }
 
-void Visibility::Update(const std::vector<Group>& groups) {
+void Visibility::Update(const std::vector<Group>& groups, bool again) {
   bool changed = false;
-  for (std::size_t g = 0; g < groups.size() && g < mobile_.size(); ++g)
-    if (!mobile_[g] && groups[g].position != builtPositions_[g]) {
+  for (std::size_t g = 0; g < groups.size() && g < mobile_.size(); ++g) {
+    const auto& at = groups[g].position;
+    if (!mobile_[g] && at != builtPositions_[g]) {
       mobile_[g] = true;
       changed = true;
+    } else if (mobile_[g] && !again && at == lastPositions_[g]) {
+      // At rest for a frame: a still occluder again, where it now stands.
+      mobile_[g] = false;
+      builtPositions_[g] = at;
+      changed = true;
     }
+    lastPositions_[g] = at;
+  }
   if (changed) BuildOccluders(groups);
 }
 

@@ -40,7 +40,11 @@
 // Groups that have stayed where they were when the occluders were made give the occluder
 // planes. A group that moves (the car) gives planes of its own, made afresh each frame where
 // it then stands: its walls, close to the eye whenever one rides in it, hide most of the shaft;
-// seen from a landing through its open door, it hides the shaft behind it (OpenBox).
+// seen from a landing through its open door, it hides the shaft behind it (OpenBox). Once it
+// stands where it stood the frame before, the occluders are made again with it among the
+// still groups where it now stands, so that it makes cells like the rest: at a stop, the walk
+// from inside the car sees out only through its door. When it moves on, they are made again
+// without it.
 class Visibility {
  public:
   using Group = PanelGroup;
@@ -48,8 +52,11 @@ class Visibility {
   using Clip = PanelPart;
 
   void Build(const std::vector<Group>& groups);
-  // Groups that have moved since the occluders were made stop being occluders.
-  void Update(const std::vector<Group>& groups);
+  // Called once a frame before Collect. Groups that have moved since the occluders were made
+  // stop being still occluders; a moving group that stands where it stood at the last call
+  // becomes one again, where it now stands. `again`: the last frame is drawn again, which
+  // does not count as a frame in which a group stood still.
+  void Update(const std::vector<Group>& groups, bool again = false);
   // The panels that may show, in no particular order. `out` is reused from frame to frame.
   void Collect(const ViewSetup& view, const std::vector<Group>& groups, std::vector<Hit>& out);
 
@@ -67,9 +74,10 @@ class Visibility {
   // for the strips of them that sight lines grazing its open side can reach.
   void DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out);
 
-  // Made when built, and again when a group starts to move.
+  // Made when built, and again when a group starts to move or comes to rest.
   std::vector<PanelTree> trees_;
-  std::vector<std::array<double, 3>> builtPositions_;
+  std::vector<std::array<double, 3>> builtPositions_;  // where each still group stands
+  std::vector<std::array<double, 3>> lastPositions_;   // each group's at the last Update
   std::vector<bool> mobile_;
   StillPlanes still_;
   FacePanelIndex faces_;
