@@ -183,7 +183,8 @@ TEST(Visibility, MovingGroupHidesFromWhereItNowStands) {
 // frame before, its seven planes (x 0, 10 and 20, y 0 and 10, z 0 and 10) are still occluders
 // again, cells are walked through the door, and the end wall is cut to the sight lines through
 // it: z 2.75 to 7.25, widened by a pixel there (0.18). When it moves on, it is moving again. The
-// last frame drawn again is not a frame in which it stood still.
+// last frame drawn again is not a frame in which it stood still. (The occluders of each state are
+// kept for the next time it fits: the steps go there and back.)
 TEST(Visibility, AGroupThatStopsWhereItStoodTheFrameBeforeMakesCellsAgain) {
   const tiny::Rooms rooms = tiny::RoomsInARow({{4, 6}});
   using R = tiny::Rooms;
@@ -242,6 +243,9 @@ TEST(Visibility, AGroupThatStopsWhereItStoodTheFrameBeforeMakesCellsAgain) {
   expectMoving(frameAt(275), "moving again");
   expectMoving(frameAt(275, true), "the last frame drawn again");
   expectCells(frameAt(275), "stopped again");
+  expectMoving(frameAt(300), "off again");
+  expectMoving(frameAt(275), "back");
+  expectCells(frameAt(275), "stopped where it stopped before");
   expectMoving(frameAt(0), "back where it was built");
   expectCells(frameAt(0), "stopped there");
 }
