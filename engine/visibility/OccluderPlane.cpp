@@ -7,6 +7,8 @@ void OccluderPlane::AddRect(double u0, double u1, double v0, double v1) {
 }
 
 void OccluderPlane::Finish() {
+  us_.clear();
+  vs_.clear();
   for (const Rect2& r : rects_) {
     us_.push_back(r.u0);
     us_.push_back(r.u1);
@@ -35,8 +37,6 @@ void OccluderPlane::Finish() {
                                                uncovered_[i * (nv + 1) + j] +
                                                (covered[i * nv + j] ? 0 : 1);
   covered_ = std::move(covered);
-  rects_.clear();
-  rects_.shrink_to_fit();
 }
 
 bool OccluderPlane::UncoveredRects(const Rect2& r, std::vector<Rect2>& out,

@@ -48,6 +48,28 @@ void StillPlanes::Build(const std::vector<PanelGroup>& groups,
               [](const OccluderPlane& a, const OccluderPlane& b) { return ByCoord(a, b.Coord()); });
 }
 
+void StillPlanes::Add(const std::vector<PanelGroup>& groups,
+                      const std::vector<std::array<double, 3>>& builtAt,
+                      const std::vector<bool>& adding) {
+  std::vector<std::pair<int, double>> touched;
+  for (std::size_t g = 0; g < groups.size() && g < adding.size(); ++g) {
+    if (!adding[g]) continue;
+    AddPanelRects(*groups[g].panels, builtAt[g], [&](int a, double coord) -> OccluderPlane& {
+      auto& planes = byAxis[std::size_t(a)];
+      auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
+      if (it == planes.end() || it->Coord() != coord) it = planes.emplace(it, a, coord);
+      touched.emplace_back(a, coord);
+      return *it;
+    });
+  }
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const auto& [a, coord] : touched) {
+    auto& planes = byAxis[std::size_t(a)];
+    std::lower_bound(planes.begin(), planes.end(), coord, ByCoord)->Finish();
+  }
+}
+
 void MovingPlanes::Build(const std::vector<PanelGroup>& groups, const std::vector<bool>& moving) {
   planes.clear();
   box.lo = {1e300, 1e300, 1e300};

@@ -17,6 +17,10 @@ struct StillPlanes {
   // The panels of the groups not `moving`, each where it stood when built (`builtAt`).
   void Build(const std::vector<PanelGroup>& groups,
              const std::vector<std::array<double, 3>>& builtAt, const std::vector<bool>& moving);
+  // Adds the panels of the groups `adding`, each where it stands (`builtAt`): the planes that
+  // Build would make with them among the rest, but only those that they lie in made again.
+  void Add(const std::vector<PanelGroup>& groups,
+           const std::vector<std::array<double, 3>>& builtAt, const std::vector<bool>& adding);
   // The plane across `axis` at `coord`, or null.
   const OccluderPlane* At(int axis, double coord) const {
     const auto& planes = byAxis[std::size_t(axis)];

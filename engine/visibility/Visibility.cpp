@@ -51,12 +51,31 @@ bool Visibility::Fit(const Occluders& made) const {
   return true;
 }
 
+bool Visibility::OnlyComeToRest(const Occluders& made, std::vector<bool>& resting) const {
+  if (made.mobile.size() != mobile_.size()) return false;
+  resting.assign(mobile_.size(), false);
+  for (std::size_t g = 0; g < mobile_.size(); ++g) {
+    if (mobile_[g] && !made.mobile[g]) return false;
+    if (!mobile_[g] && !made.mobile[g] && made.at[g] != builtPositions_[g]) return false;
+    resting[g] = made.mobile[g] && !mobile_[g];
+  }
+  return true;
+}
+
 void Visibility::BuildOccluders(const std::vector<Group>& groups) {
   // A car's stops and starts alternate between two sets of occluders: the one without it does
   // not change from stop to stop, and is taken up again rather than made anew.
   std::swap(made_, kept_);
   if (!Fit(made_)) {
-    made_.still.Build(groups, builtPositions_, mobile_);
+    // Where groups have only come to rest, the planes are those made without them, with
+    // theirs added.
+    std::vector<bool> resting;
+    if (OnlyComeToRest(kept_, resting)) {
+      made_.still = kept_.still;
+      made_.still.Add(groups, builtPositions_, resting);
+    } else {
+      made_.still.Build(groups, builtPositions_, mobile_);
+    }
     made_.faces.Build(groups, builtPositions_, mobile_, made_.still);
     made_.grid.Build(made_.still, made_.faces);
     made_.mobile = mobile_;
