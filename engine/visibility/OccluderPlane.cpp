@@ -6,6 +6,14 @@ void OccluderPlane::AddRect(double u0, double u1, double v0, double v1) {
   if (u1 > u0 && v1 > v0) rects_.push_back({u0, u1, v0, v1});
 }
 
+bool OccluderPlane::RemoveRect(double u0, double u1, double v0, double v1) {
+  const Rect2 r{u0, u1, v0, v1};
+  const auto it = std::find(rects_.begin(), rects_.end(), r);
+  if (it == rects_.end()) return false;
+  rects_.erase(it);
+  return true;
+}
+
 void OccluderPlane::Finish() {
   us_.clear();
   vs_.clear();

@@ -44,21 +44,23 @@ void Visibility::Update(const std::vector<Group>& groups, bool again) {
   if (changed) BuildOccluders(groups);
 }
 
+bool Visibility::ChangesSince(const Occluders& made, std::vector<bool>& started,
+                              std::vector<bool>& resting) const {
+  if (made.mobile.size() != mobile_.size()) return false;
+  started.assign(mobile_.size(), false);
+  resting.assign(mobile_.size(), false);
+  for (std::size_t g = 0; g < mobile_.size(); ++g) {
+    if (!mobile_[g] && !made.mobile[g] && made.at[g] != builtPositions_[g]) return false;
+    started[g] = mobile_[g] && !made.mobile[g];
+    resting[g] = made.mobile[g] && !mobile_[g];
+  }
+  return true;
+}
+
 bool Visibility::Fit(const Occluders& made) const {
   if (made.mobile != mobile_) return false;
   for (std::size_t g = 0; g < mobile_.size(); ++g)
     if (!mobile_[g] && made.at[g] != builtPositions_[g]) return false;
-  return true;
-}
-
-bool Visibility::OnlyComeToRest(const Occluders& made, std::vector<bool>& resting) const {
-  if (made.mobile.size() != mobile_.size()) return false;
-  resting.assign(mobile_.size(), false);
-  for (std::size_t g = 0; g < mobile_.size(); ++g) {
-    if (mobile_[g] && !made.mobile[g]) return false;
-    if (!mobile_[g] && !made.mobile[g] && made.at[g] != builtPositions_[g]) return false;
-    resting[g] = made.mobile[g] && !mobile_[g];
-  }
   return true;
 }
 
@@ -67,12 +69,12 @@ void Visibility::BuildOccluders(const std::vector<Group>& groups) {
   // not change from stop to stop, and is taken up again rather than made anew.
   std::swap(made_, kept_);
   if (!Fit(made_)) {
-    // Where groups have only come to rest, the planes are those made without them, with
-    // theirs added.
-    std::vector<bool> resting;
-    if (OnlyComeToRest(kept_, resting)) {
+    // The planes in use until now, with the panels of the groups that have started to move
+    // taken out and those of the groups that have come to rest added.
+    std::vector<bool> started, resting;
+    if (ChangesSince(kept_, started, resting)) {
       made_.still = kept_.still;
-      made_.still.Add(groups, builtPositions_, resting);
+      made_.still.Change(groups, kept_.at, started, builtPositions_, resting);
     } else {
       made_.still.Build(groups, builtPositions_, mobile_);
     }

@@ -85,9 +85,10 @@ class Visibility {
   };
   // Whether `made` was made with the groups moving and standing as they are now.
   bool Fit(const Occluders& made) const;
-  // Whether the groups moving now were moving when `made` was made, and the others that were
-  // still then stand where they stood; `resting`: those that have come to rest since.
-  bool OnlyComeToRest(const Occluders& made, std::vector<bool>& resting) const;
+  // The groups that have started to move since `made` was made, and those that have come to
+  // rest; false when one of the others that were still then does not stand where it stood.
+  bool ChangesSince(const Occluders& made, std::vector<bool>& started,
+                    std::vector<bool>& resting) const;
 
   // Made when built, and again when a group starts to move or comes to rest.
   std::vector<PanelTree> trees_;
