@@ -29,7 +29,22 @@ import subprocess
 import sys
 import tempfile
 
-WITH_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "with_display.sh")
+
+
+def find_with_display():
+    """tests/with_display.sh of the source tree: the script runs from there or from a build
+    folder's bin/ inside it."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = here
+    while True:
+        candidate = os.path.join(folder, "tests", "with_display.sh")
+        if os.path.isfile(candidate):
+            return candidate
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            sys.exit("journey_instructions.py: no tests/with_display.sh in " + here +
+                     " or a folder above it")
+        folder = parent
 
 
 def read_poses(path, every):
@@ -66,7 +81,7 @@ def start_chunk(bench, poses, folder):
     # Each chunk on an X server of its own, whose display Xvfb picks itself (with_display.sh), so
     # that chunks started at once never share one.
     command = [
-        "bash", WITH_DISPLAY,
+        "bash", find_with_display(),
         "valgrind", "--tool=callgrind", "--smc-check=all-non-file",
         "--callgrind-out-file=" + os.path.join(folder, "callgrind.out"),
         "--toggle-collect=CountedFillFrame*", "--toggle-collect=CountedPoseFrame*",
