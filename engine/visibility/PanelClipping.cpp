@@ -80,6 +80,26 @@ int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<do
   return k;
 }
 
+int CutToView(PanelPart& part, const ViewSetup& view) {
+  // The outermost pixel centres lie half a pixel inside the screen's edges; the sides are
+  // taken a pixel beyond those edges. A direction f + a side + b upward lies within |a| <= ax
+  // and |b| <= by.
+  const double ax = (0.5 * view.width + 1.0) * view.pixelX;
+  const double by = (0.5 * view.height + 1.0) * view.pixelY;
+  std::array<std::array<double, 3>, 4> sides{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    sides[0][k] = ax * view.forward[k] + view.side[k];
+    sides[1][k] = ax * view.forward[k] - view.side[k];
+    sides[2][k] = by * view.forward[k] + view.upward[k];
+    sides[3][k] = by * view.forward[k] - view.upward[k];
+  }
+  for (const auto& n : sides) {
+    const int k = CutPart(part, n, view.eye);
+    if (k >= 0 && k < 3) return k;  // at -1 the part stays as it was, which holds all it could
+  }
+  return part.count;
+}
+
 PanelPart WholePart(const Box3& flat) {
   int a = 0;
   while (a < 2 && flat.lo[std::size_t(a)] != flat.hi[std::size_t(a)]) ++a;
@@ -162,5 +182,5 @@ bool PanelClipper::Clip(const PolygonCone& cone, int index, std::size_t coneCoun
     }
     if (k < 3) return false;
   }
-  return true;
+  return CutToView(out, view) >= 3;
 }

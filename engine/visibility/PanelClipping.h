@@ -50,6 +50,12 @@ double PixelTilt(const std::array<double, 3>& n, const ViewSetup& view, double p
 // give it more corners than a part holds.
 int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<double, 3>& eye);
 
+// Cuts `part` to the view's pyramid of sight lines, its sides moved out by a pixel and a half
+// past the outermost pixel centres: what lies behind the eye or off the screen goes, and a
+// part left in front of the near plane's corners no longer reaches it where it is off the
+// screen. Its corner count after.
+int CutToView(PanelPart& part, const ViewSetup& view);
+
 // The whole of a flat box (a panel's) as a part: its rectangle, in the plane across the axis
 // along which the box is flat.
 PanelPart WholePart(const Box3& flat);
