@@ -207,7 +207,7 @@ void CellPanels::AddPart(const ViewSetup& view, int first, const PanelPart& add,
   // Parts of one panel seen from neighbouring cells mostly join into one convex part with
   // little to spare (a floor's cells in a row); others, round a corner that hides what lies
   // between them, stay apart, each drawn on its own.
-  constexpr double kTight = 1.05;
+  constexpr double kTight = 1.1;
   constexpr int kMostParts = 8;
   const double addArea = PartArea(add);
   int count = 0, last = first;

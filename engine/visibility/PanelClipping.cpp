@@ -28,6 +28,30 @@ void MergeParts(PanelPart& into, const PanelPart& add) {
   into.points[3] = {u0, v1};
 }
 
+int DropStraightCorners(PanelPart& part) {
+  // Off the line by less than this share of the span between the neighbours: far less than
+  // the pixel the parts are widened by, at any distance the view reaches.
+  constexpr double kStraight = 1e-9;
+  int n = part.count;
+  for (int i = 0; i < n && n > 3;) {
+    const auto& a = part.points[std::size_t((i + n - 1) % n)];
+    const auto& b = part.points[std::size_t(i)];
+    const auto& c = part.points[std::size_t((i + 1) % n)];
+    const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    const double span2 = (c[0] - a[0]) * (c[0] - a[0]) + (c[1] - a[1]) * (c[1] - a[1]);
+    // |cross| / span is b's distance from the line through a and c.
+    if (cross * cross <= kStraight * kStraight * span2 * span2) {
+      std::copy(part.points.begin() + i + 1, part.points.begin() + n, part.points.begin() + i);
+      --n;
+      if (i > 0) --i;  // the corner before may now lie in line too
+    } else {
+      ++i;
+    }
+  }
+  part.count = n;
+  return n;
+}
+
 bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view) {
   const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
                     v = std::size_t(kV[part.axis]);
@@ -116,7 +140,7 @@ PanelPart WholePart(const Box3& flat) {
   return part;
 }
 
-void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
+void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& out) {
   // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on
   // its own. Only a clip that leaves out much of the panel is worth that.
@@ -125,7 +149,8 @@ void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
   for (std::size_t i = 0; i < out.size(); ++i) {
     PanelHit& hit = out[i];
     if (hit.clip >= 0) {
-      const PanelPart& clip = parts[std::size_t(hit.clip)];
+      PanelPart& clip = parts[std::size_t(hit.clip)];
+      DropStraightCorners(clip);
       const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
                         v = std::size_t(kV[clip.axis]);
       const auto [u0, u1, v0, v1] = PointBounds(clip.points.data(), clip.count);

@@ -63,6 +63,11 @@ PanelPart WholePart(const Box3& flat);
 // Grows `into` to the convex hull of both parts (of one panel), or to their bounding
 // rectangle where the hull has more corners than a part holds: either holds all of both.
 void MergeParts(PanelPart& into, const PanelPart& add);
+// Drops the corners that lie on the line through their neighbours but for rounding (the
+// cells' parts joined, cut along one plane each): the rasteriser draws a part as a fan of
+// triangles, and each corner more is one more edge across the picture that both triangles
+// beside it walk. Its corner count after.
+int DropStraightCorners(PanelPart& part);
 // Whether the part comes within a hair of the near plane, or crosses it.
 bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view);
 // Parts that hold no pixel centre drop their hits; parts of most of a panel become all of it,
@@ -71,5 +76,5 @@ bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view);
 // side of it a centre falls on is rounding in the clipper's arithmetic, worked from the corners
 // it is given. Drawn whole, the panel is cut there as in the picture with nothing left out; a
 // part of it, with other corners, could keep or lose that row.
-void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
+void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& hits);
