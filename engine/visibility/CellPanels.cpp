@@ -67,6 +67,7 @@ void CellPanels::Collect(const Frame& f, std::vector<PanelHit>& out, std::vector
   const std::size_t from = out.size();
   PanelPart clip;
   for (const CellAt& at : f.walk.Visited()) ReadCell(f, at, out, parts, clip);
+  JoinParts(f.view, from, out, parts);
   SettleParts(f.view, parts, out);
   // A panel one of whose parts became all of it is drawn whole, once.
   if (++settled_ == 0) {
@@ -202,20 +203,63 @@ void CellPanels::ReadPanel(const Frame& f, const Face& face, const FacePart& on,
   if (cutting) parts.push_back(clip);
 }
 
+namespace {
+// Parts of one panel seen from neighbouring cells mostly join into one convex part with
+// little to spare (a floor's cells in a row); others, round a corner that hides what lies
+// between them, stay apart, each drawn on its own.
+constexpr double kTight = 1.1;
+constexpr int kMostParts = 8;
+
+bool JoinsTightly(const PanelPart& into, const PanelPart& add, PanelPart& joined) {
+  joined = into;
+  MergeParts(joined, add);
+  return PartArea(joined) <= kTight * (PartArea(into) + PartArea(add));
+}
+}  // namespace
+
+void CellPanels::JoinParts(const ViewSetup& view, std::size_t from, std::vector<PanelHit>& out,
+                           std::vector<PanelPart>& parts) {
+  // The parts were joined as the cells came, one at a time: two parts that grew apart may
+  // join now that each holds all it will (a wall's parts from the layers over one another).
+  std::array<int, kMostParts> chain{};
+  PanelPart joined;
+  bool dropped = false;
+  for (std::size_t i = from; i < out.size(); ++i) {
+    const PanelHit& head = out[i];
+    if (head.group < 0 || head.clip < 0 || nextPart_[i] < 0 ||
+        panelHit_[std::size_t(head.group)][std::size_t(head.panel)] != int(i))
+      continue;
+    int n = 0;
+    for (int h = int(i); h >= 0 && n < kMostParts; h = nextPart_[std::size_t(h)]) chain[std::size_t(n++)] = h;
+    for (bool again = true; again;) {
+      again = false;
+      for (int a = 0; a < n && !again; ++a)
+        for (int b = a + 1; b < n && !again; ++b) {
+          PanelHit& ha = out[std::size_t(chain[std::size_t(a)])];
+          PanelHit& hb = out[std::size_t(chain[std::size_t(b)])];
+          if (!JoinsTightly(parts[std::size_t(ha.clip)], parts[std::size_t(hb.clip)], joined)) continue;
+          parts[std::size_t(ha.clip)] = joined;
+          ha.distance = PartDistance(view.eye, joined);
+          hb.group = -1;  // joined to the other
+          chain[std::size_t(b)] = chain[std::size_t(--n)];
+          dropped = again = true;
+        }
+    }
+  }
+  if (!dropped) return;
+  std::size_t kept = from;
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (out[i].group >= 0) out[kept++] = out[i];
+  out.resize(kept);
+}
+
 void CellPanels::AddPart(const ViewSetup& view, int first, const PanelPart& add,
                          std::vector<PanelHit>& out, std::vector<PanelPart>& parts) {
-  // Parts of one panel seen from neighbouring cells mostly join into one convex part with
-  // little to spare (a floor's cells in a row); others, round a corner that hides what lies
-  // between them, stay apart, each drawn on its own.
-  constexpr double kTight = 1.1;
-  constexpr int kMostParts = 8;
-  const double addArea = PartArea(add);
   int count = 0, last = first;
+  PanelPart joined;
   for (int h = first; h >= 0; h = nextPart_[std::size_t(h)]) {
     PanelPart& into = parts[std::size_t(out[std::size_t(h)].clip)];
-    PanelPart joined = into;
-    MergeParts(joined, add);
-    if (PartArea(joined) <= kTight * (PartArea(into) + addArea)) {
+    if (JoinsTightly(into, add, joined)) {
       into = joined;
       out[std::size_t(h)].distance = PartDistance(view.eye, into);
       return;

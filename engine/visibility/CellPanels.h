@@ -71,6 +71,9 @@ class CellPanels {
   // its parts, or as a part of its own.
   void AddPart(const ViewSetup& view, int first, const PanelPart& add, std::vector<PanelHit>& out,
                std::vector<PanelPart>& parts);
+  // Joins again the parts of each panel read from `from` on that have come to join tightly.
+  void JoinParts(const ViewSetup& view, std::size_t from, std::vector<PanelHit>& out,
+                 std::vector<PanelPart>& parts);
   // The tests that hide a panel seen from some cell: false when one of them does.
   bool ShowsFromAnyCell(const Frame& f, const FacePanel& fp, PixelBounds& picture) const;
 

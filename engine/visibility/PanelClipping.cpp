@@ -84,13 +84,20 @@ int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<do
                     v = std::size_t(kV[part.axis]);
   // On the part's plane, n . (P - eye) is A u + B v + C.
   const double A = n[u], B = n[v], C = n[a] * (part.coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
-  auto side = [&](const std::array<double, 2>& p) { return A * p[0] + B * p[1] + C; };
-  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept{};
+  std::array<double, PanelPart::kMostPoints> sides;
+  bool all = true;
+  for (int j = 0; j < part.count; ++j) {
+    const auto& p = part.points[std::size_t(j)];
+    sides[std::size_t(j)] = A * p[0] + B * p[1] + C;
+    all = all && sides[std::size_t(j)] >= 0;
+  }
+  if (all) return part.count;  // wholly on the kept side: nothing to cut
+  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept;
   int k = 0;
   for (int j = 0; j < part.count; ++j) {
     const auto& p = part.points[std::size_t(j)];
     const auto& q = part.points[std::size_t((j + 1) % part.count)];
-    const double sp = side(p), sq = side(q);
+    const double sp = sides[std::size_t(j)], sq = sides[std::size_t((j + 1) % part.count)];
     const bool cross = (sp >= 0) != (sq >= 0);
     if (k + int(sp >= 0) + int(cross) > PanelPart::kMostPoints) return -1;
     if (sp >= 0) kept[std::size_t(k++)] = p;
