@@ -71,7 +71,10 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
   }
   if (openBox_.Build(moving_, view)) DropBehindOpenBox(groups, out);
   // What several of the panels found hide together, which none of the tests above sees.
+  // Where the planes were tried one at a time, the pairs of them that meet along a line.
+  if (!cells) corners_.Drop(view, still_, groups, mobile_, out, scratch_);
   occlusion_.Cull(view, groups, out, !cells);
+  if (!cells) corners_.Cut(out, clips_);
 }
 
 void Visibility::DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out) {
