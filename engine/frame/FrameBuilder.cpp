@@ -99,13 +99,13 @@ const FrameDraw& FrameBuilder::RebuildLast() {
   auto& last = unchanged_.LastPositions();
   for (std::size_t g = 0; g < groups_.size() && g < last.size(); ++g)
     std::swap(groups_[g].position, last[g]);
-  Draw(unchanged_.LastView());
+  Draw(unchanged_.LastView(), true);
   for (std::size_t g = 0; g < groups_.size() && g < last.size(); ++g)
     std::swap(groups_[g].position, last[g]);
   return frame_;
 }
 
-void FrameBuilder::Draw(const ViewSetup& view) {
+void FrameBuilder::Draw(const ViewSetup& view, bool again) {
   frame_ = {};
   frame_.view = view;
   offsets_.resize(groups_.size());
@@ -116,7 +116,7 @@ void FrameBuilder::Draw(const ViewSetup& view) {
     for (const PanelBatch& batch : geometry_.batches) frame_.panels += batch.count / 6;
     return;
   }
-  visibility_.Update(groups_);
+  visibility_.Update(groups_, again);
   visibility_.Collect(frame_.view, groups_, hits_);
   drawList_.Build(hits_, visibility_.Clips(), groups_, stacks_, layout_);
   frame_.sets = drawList_.Sets();

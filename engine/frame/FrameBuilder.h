@@ -33,7 +33,8 @@ class FrameBuilder {
 
   // The frame that `camera` sees of `scene` in a view of `width` x `height` pixels.
   const FrameDraw& Build(const Scene& scene, const Camera& camera, int width, int height);
-  // The last frame built, built again from where the eye and the groups then stood.
+  // The last frame built, built again from where the eye and the groups then stood, not
+  // counted as a frame in which they stood still.
   const FrameDraw& RebuildLast();
   // The draw data that Build or RebuildLast returned last.
   const FrameDraw& LastFrame() const { return frame_; }
@@ -63,7 +64,8 @@ class FrameBuilder {
  private:
   void UpdatePositions(const Scene& scene);
   // The draw data of `view` with the groups where they stand now.
-  void Draw(const ViewSetup& view);
+  // `again`: the last frame drawn again.
+  void Draw(const ViewSetup& view, bool again = false);
 
   std::vector<std::size_t> builtCounts_;  // panels per group when the geometry was made
   StaticGeometry geometry_;

@@ -6,7 +6,17 @@ void OccluderPlane::AddRect(double u0, double u1, double v0, double v1) {
   if (u1 > u0 && v1 > v0) rects_.push_back({u0, u1, v0, v1});
 }
 
+bool OccluderPlane::RemoveRect(double u0, double u1, double v0, double v1) {
+  const Rect2 r{u0, u1, v0, v1};
+  const auto it = std::find(rects_.begin(), rects_.end(), r);
+  if (it == rects_.end()) return false;
+  rects_.erase(it);
+  return true;
+}
+
 void OccluderPlane::Finish() {
+  us_.clear();
+  vs_.clear();
   for (const Rect2& r : rects_) {
     us_.push_back(r.u0);
     us_.push_back(r.u1);
@@ -35,8 +45,6 @@ void OccluderPlane::Finish() {
                                                uncovered_[i * (nv + 1) + j] +
                                                (covered[i * nv + j] ? 0 : 1);
   covered_ = std::move(covered);
-  rects_.clear();
-  rects_.shrink_to_fit();
 }
 
 bool OccluderPlane::UncoveredRects(const Rect2& r, std::vector<Rect2>& out,

@@ -30,7 +30,11 @@ class OccluderPlane {
  public:
   OccluderPlane(int axis, double coord) : axis_(axis), coord_(coord) {}
   void AddRect(double u0, double u1, double v0, double v1);
-  // Builds the grid from the rectangles added; none may be added after.
+  // Takes out a rectangle added before, the same to the bit; false when there is none.
+  bool RemoveRect(double u0, double u1, double v0, double v1);
+  bool Empty() const { return rects_.empty(); }
+  // Builds the grid from the rectangles added; after more are added or taken out, it is built
+  // again.
   void Finish();
   bool Covers(const Rect2& r) const {
     if (us_.size() < 2 || vs_.size() < 2) return false;

@@ -48,6 +48,52 @@ void StillPlanes::Build(const std::vector<PanelGroup>& groups,
               [](const OccluderPlane& a, const OccluderPlane& b) { return ByCoord(a, b.Coord()); });
 }
 
+void StillPlanes::Change(const std::vector<PanelGroup>& groups,
+                         const std::vector<std::array<double, 3>>& from,
+                         const std::vector<bool>& removing,
+                         const std::vector<std::array<double, 3>>& to,
+                         const std::vector<bool>& adding) {
+  std::vector<std::pair<int, double>> touched;
+  for (std::size_t g = 0; g < groups.size() && g < removing.size(); ++g) {
+    if (!removing[g]) continue;
+    const auto& pos = from[g];
+    for (const PanelRecord& panel : *groups[g].panels) {
+      const PanelBounds b = BoundsOf(panel);
+      for (int a = 0; a < 3; ++a) {
+        if (b.lo[a] != b.hi[a]) continue;
+        const int u = kU[a], v = kV[a];
+        const double coord = b.lo[a] + pos[a];
+        auto& planes = byAxis[std::size_t(a)];
+        const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
+        if (it != planes.end() && it->Coord() == coord &&
+            it->RemoveRect(b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]))
+          touched.emplace_back(a, coord);
+        break;
+      }
+    }
+  }
+  for (std::size_t g = 0; g < groups.size() && g < adding.size(); ++g) {
+    if (!adding[g]) continue;
+    AddPanelRects(*groups[g].panels, to[g], [&](int a, double coord) -> OccluderPlane& {
+      auto& planes = byAxis[std::size_t(a)];
+      auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
+      if (it == planes.end() || it->Coord() != coord) it = planes.emplace(it, a, coord);
+      touched.emplace_back(a, coord);
+      return *it;
+    });
+  }
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const auto& [a, coord] : touched) {
+    auto& planes = byAxis[std::size_t(a)];
+    const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
+    if (it->Empty())
+      planes.erase(it);  // it held only panels taken out
+    else
+      it->Finish();
+  }
+}
+
 void MovingPlanes::Build(const std::vector<PanelGroup>& groups, const std::vector<bool>& moving) {
   planes.clear();
   box.lo = {1e300, 1e300, 1e300};

@@ -17,6 +17,12 @@ struct StillPlanes {
   // The panels of the groups not `moving`, each where it stood when built (`builtAt`).
   void Build(const std::vector<PanelGroup>& groups,
              const std::vector<std::array<double, 3>>& builtAt, const std::vector<bool>& moving);
+  // Takes out the panels of the groups `removing`, each where it stood when added (`from`),
+  // and adds those of the groups `adding`, each where it stands (`to`): the planes that Build
+  // would make of the groups then still, but only those that the panels lie in made again.
+  void Change(const std::vector<PanelGroup>& groups,
+              const std::vector<std::array<double, 3>>& from, const std::vector<bool>& removing,
+              const std::vector<std::array<double, 3>>& to, const std::vector<bool>& adding);
   // The plane across `axis` at `coord`, or null.
   const OccluderPlane* At(int axis, double coord) const {
     const auto& planes = byAxis[std::size_t(axis)];

@@ -13,34 +13,80 @@ constexpr double kSmallAngle = 0.12;
 
 void Visibility::Build(const std::vector<Group>& groups) {
   trees_.clear();
+  made_ = {};
+  kept_ = {};
   builtPositions_.clear();
   mobile_.assign(groups.size(), false);
   for (const Group& group : groups) {
     builtPositions_.push_back(group.position);
     trees_.push_back(PanelTree::Build(*group.panels));
   }
+  lastPositions_ = builtPositions_;
   BuildOccluders(groups);
   scratch_.stack.reserve(256);
 }
 
-void Visibility::Update(const std::vector<Group>& groups) {
+void Visibility::Update(const std::vector<Group>& groups, bool again) {
   bool changed = false;
-  for (std::size_t g = 0; g < groups.size() && g < mobile_.size(); ++g)
-    if (!mobile_[g] && groups[g].position != builtPositions_[g]) {
+  for (std::size_t g = 0; g < groups.size() && g < mobile_.size(); ++g) {
+    const auto& at = groups[g].position;
+    if (!mobile_[g] && at != builtPositions_[g]) {
       mobile_[g] = true;
       changed = true;
+    } else if (mobile_[g] && !again && at == lastPositions_[g]) {
+      // At rest for a frame: a still occluder again, where it now stands.
+      mobile_[g] = false;
+      builtPositions_[g] = at;
+      changed = true;
     }
+    lastPositions_[g] = at;
+  }
   if (changed) BuildOccluders(groups);
 }
 
+bool Visibility::ChangesSince(const Occluders& made, std::vector<bool>& started,
+                              std::vector<bool>& resting) const {
+  if (made.mobile.size() != mobile_.size()) return false;
+  started.assign(mobile_.size(), false);
+  resting.assign(mobile_.size(), false);
+  for (std::size_t g = 0; g < mobile_.size(); ++g) {
+    if (!mobile_[g] && !made.mobile[g] && made.at[g] != builtPositions_[g]) return false;
+    started[g] = mobile_[g] && !made.mobile[g];
+    resting[g] = made.mobile[g] && !mobile_[g];
+  }
+  return true;
+}
+
+bool Visibility::Fit(const Occluders& made) const {
+  if (made.mobile != mobile_) return false;
+  for (std::size_t g = 0; g < mobile_.size(); ++g)
+    if (!mobile_[g] && made.at[g] != builtPositions_[g]) return false;
+  return true;
+}
+
 void Visibility::BuildOccluders(const std::vector<Group>& groups) {
-  still_.Build(groups, builtPositions_, mobile_);
-  faces_.Build(groups, builtPositions_, mobile_, still_);
+  // A car's stops and starts alternate between two sets of occluders: the one without it does
+  // not change from stop to stop, and is taken up again rather than made anew.
+  std::swap(made_, kept_);
+  if (!Fit(made_)) {
+    // The planes in use until now, with the panels of the groups that have started to move
+    // taken out and those of the groups that have come to rest added.
+    std::vector<bool> started, resting;
+    if (ChangesSince(kept_, started, resting)) {
+      made_.still = kept_.still;
+      made_.still.Change(groups, kept_.at, started, builtPositions_, resting);
+    } else {
+      made_.still.Build(groups, builtPositions_, mobile_);
+    }
+    made_.faces.Build(groups, builtPositions_, mobile_, made_.still);
+    made_.grid.Build(made_.still, made_.faces);
+    made_.mobile = mobile_;
+    made_.at = builtPositions_;
+  }
   cellPanels_.Reset(groups);
-  grid_.Build(still_, faces_);
   clipper_.Reset();  // stamped with the frames, which start again
-  walk_.Reset(grid_);
-  if (!grid_.Empty()) cellPanels_.Resize(grid_.CellCount());
+  walk_.Reset(made_.grid);
+  if (!made_.grid.Empty()) cellPanels_.Resize(made_.grid.CellCount());
 }
 
 void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups,
@@ -50,17 +96,18 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
   if (!moving_.planes.empty()) MayCoverAPixel(moving_.box, view, &movingPicture_);
   // The cells' walk sees all that the eye's cell of still planes would hide; only the car's
   // own walls, which make no cells, are left to it.
-  const bool cells = walk_.Trace(view, grid_, still_, scratch_);
+  const bool cells = walk_.Trace(view, made_.grid, made_.still, scratch_);
   if (walk_.Restarted()) {
     cellPanels_.ClearMarks();
     clipper_.Reset();
   }
-  eyeCellOn_ = eyeCell_.Build(view, still_, moving_, cells, scratch_);
-  const PlaneOcclusion shadow(still_, moving_, view, scratch_);
-  const bool fromCells = cells && faces_.whole;
+  eyeCellOn_ = eyeCell_.Build(view, made_.still, moving_, cells, scratch_);
+  const PlaneOcclusion shadow(made_.still, moving_, view, scratch_);
+  const bool fromCells = cells && made_.faces.whole;
   if (fromCells) {
-    const CellPanels::Frame frame{view,     walk_,          grid_,  faces_,  eyeCellOn_ ? &eyeCell_ : nullptr,
-                                  moving_,  movingPicture_, shadow, clipper_};
+    const EyeCell* eyeCell = eyeCellOn_ ? &eyeCell_ : nullptr;
+    const CellPanels::Frame frame{view,    walk_,          made_.grid, made_.faces, eyeCell,
+                                  moving_, movingPicture_, shadow,     clipper_};
     cellPanels_.Collect(frame, out, clips_);
   } else {
     clips_.clear();
@@ -70,9 +117,9 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
     CollectFromTree(g, view, groups[g], shadow, out);
   }
   if (openBox_.Build(moving_, view)) DropBehindOpenBox(groups, out);
-  // What several of the panels found hide together, which none of the tests above sees.
   // Where the planes were tried one at a time, the pairs of them that meet along a line.
-  if (!cells) corners_.Drop(view, still_, groups, mobile_, out, scratch_);
+  if (!cells) corners_.Drop(view, made_.still, groups, mobile_, out, scratch_);
+  // What several of the panels found hide together, which none of the tests above sees.
   occlusion_.Cull(view, groups, out, !cells);
   if (!cells) corners_.Cut(out, clips_);
 }
@@ -137,7 +184,7 @@ void Visibility::CollectFromTree(std::size_t g, const ViewSetup& view, const Gro
     }
     const bool leaf = node.left < 0;
     if (!InFrustum(box, view)) continue;
-    const CellVerdict cells = walk_.See(box, view, leaf, grid_);
+    const CellVerdict cells = walk_.See(box, view, leaf, made_.grid);
     if (cells == CellVerdict::Hidden) continue;
     if (eyeCellOn_ && eyeCell_.Hides(box, leaf)) continue;
     double d2 = 0, size2 = 0;

@@ -43,7 +43,11 @@
 // Groups that have stayed where they were when the occluders were made give the occluder
 // planes. A group that moves (the car) gives planes of its own, made afresh each frame where
 // it then stands: its walls, close to the eye whenever one rides in it, hide most of the shaft;
-// seen from a landing through its open door, it hides the shaft behind it (OpenBox).
+// seen from a landing through its open door, it hides the shaft behind it (OpenBox). Once it
+// stands where it stood the frame before, the occluders are made again with it among the
+// still groups where it now stands, so that it makes cells like the rest: at a stop, the walk
+// from inside the car sees out only through its door. When it moves on, the occluders made
+// without it before are taken up again: they have not changed since.
 class Visibility {
  public:
   using Group = PanelGroup;
@@ -51,12 +55,15 @@ class Visibility {
   using Clip = PanelPart;
 
   void Build(const std::vector<Group>& groups);
-  // Groups that have moved since the occluders were made stop being occluders.
-  void Update(const std::vector<Group>& groups);
+  // Called once a frame before Collect. Groups that have moved since the occluders were made
+  // stop being still occluders; a moving group that stands where it stood at the last call
+  // becomes one again, where it now stands. `again`: the last frame is drawn again, which
+  // does not count as a frame in which a group stood still.
+  void Update(const std::vector<Group>& groups, bool again = false);
   // The panels that may show, in no particular order. `out` is reused from frame to frame.
   void Collect(const ViewSetup& view, const std::vector<Group>& groups, std::vector<Hit>& out);
 
-  std::size_t OccluderPlaneCount() const { return still_.Count(); }
+  std::size_t OccluderPlaneCount() const { return made_.still.Count(); }
   // The parts of panels that Collect found to be all that can show of them: seen only through
   // openings, a panel shows only within the sight lines through them, widened by a pixel.
   const std::vector<Clip>& Clips() const { return clips_; }
@@ -70,13 +77,29 @@ class Visibility {
   // for the strips of them that sight lines grazing its open side can reach.
   void DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out);
 
-  // Made when built, and again when a group starts to move.
+  // The still groups' occluders, and which groups were moving and where the others stood
+  // when they were made.
+  struct Occluders {
+    StillPlanes still;
+    FacePanelIndex faces;
+    CellGrid grid;
+    std::vector<bool> mobile;
+    std::vector<std::array<double, 3>> at;
+  };
+  // Whether `made` was made with the groups moving and standing as they are now.
+  bool Fit(const Occluders& made) const;
+  // The groups that have started to move since `made` was made, and those that have come to
+  // rest; false when one of the others that were still then does not stand where it stood.
+  bool ChangesSince(const Occluders& made, std::vector<bool>& started,
+                    std::vector<bool>& resting) const;
+
+  // Made when built, and again when a group starts to move or comes to rest.
   std::vector<PanelTree> trees_;
-  std::vector<std::array<double, 3>> builtPositions_;
+  std::vector<std::array<double, 3>> builtPositions_;  // where each still group stands
+  std::vector<std::array<double, 3>> lastPositions_;   // each group's at the last Update
   std::vector<bool> mobile_;
-  StillPlanes still_;
-  FacePanelIndex faces_;
-  CellGrid grid_;
+  Occluders made_;  // the ones in use
+  Occluders kept_;  // the ones in use before, to be taken up again when they fit
   // Kept from frame to frame.
   PortalWalk walk_;
   CellPanels cellPanels_;

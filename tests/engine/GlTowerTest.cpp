@@ -34,6 +34,17 @@ class TowerFixture : public SharedTowerView<TowerPose> {
     return p;
   }
 
+  // The frames that bring the car to `pose` moving or at rest, as the pose has it (LeadIn),
+  // drawn culled and not read, the pose set last.
+  static void Arrive(const TowerPose& pose) {
+    view_->Device().SetCulling(true);
+    for (const TowerPose& before : LeadIn(pose)) {
+      view_->SetPose(before);
+      view_->Frame();
+    }
+    view_->SetPose(pose);
+  }
+
   // Culling may only leave out what never shows: nowhere may the culled picture show a surface
   // farther away than the whole tower drawn does, in a group of three or more connected pixels.
   // Colours may differ where two surfaces tie in depth, and single pixels where a sight line
@@ -42,13 +53,18 @@ class TowerFixture : public SharedTowerView<TowerPose> {
 };
 
 void TowerFixture::ExpectCulledEqualsWhole(const TowerPose& pose, Picture& culled) {
+  // Drawn without culling, a frame leaves the culling as it was: whether the car counts as
+  // moving or at rest follows from the culled frames alone.
   const Picture all = Draw(pose, false);
+  Arrive(pose);
   culled = Draw(pose, true);
   // Every pixel's first panel, found by its sight line, is among the culled frame's hits.
   const SightLineReport sight = LastFrameSightLines(*view_);
   EXPECT_EQ(sight.missing, 0) << pose.name << ": " << DescribeMissing(sight);
   // Against the whole tower drawn with the culled frame's own triangles, depths agree to the
-  // bit wherever nothing was left out that shows: no tolerance.
+  // bit wherever nothing was left out that shows: no tolerance. The car arrives again, so that
+  // the culling takes it as it took it for the picture.
+  Arrive(pose);
   const ViewPicture same = DrawAndReadWithLeftOut();
   const PictureDifference strict = ComparePictures(culled, same, 0.0f);
   EXPECT_LT(strict.cluster, 3) << pose.name << ": " << strict.farther
@@ -87,6 +103,8 @@ TEST_P(TowerFixture, CulledPictureEqualsTheWholeTowerDrawn) {
 INSTANTIATE_TEST_SUITE_P(Benchmark, TowerFixture, ::testing::ValuesIn(BenchmarkPoses()),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Awkward, TowerFixture, ::testing::ValuesIn(AwkwardPoses()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CarAtRest, TowerFixture, ::testing::ValuesIn(CarAtRestPoses()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Poses scattered through and round the tower from a fixed seed: eyes in storeys, slabs,
@@ -185,14 +203,17 @@ class HeadlessSelectionFixture : public TowerFixture {
 
 TEST_P(HeadlessSelectionFixture, TheHeadlessBuildSelectsExactlyTheDrawnPanels) {
   const TowerPose& pose = GetParam();
-  view_->SetPose(pose);
-  view_->Device().SetCulling(true);
+  Arrive(pose);
   view_->Frame();
   const FrameDraw& drawn = view_->Device().LastFrame();
   ASSERT_FALSE(drawn.skip);
   EXPECT_EQ(drawn.panels, view_->Device().LastFrameStats().panelsDrawn);
   const auto fromDevice = Selected(drawn);
 
+  for (const TowerPose& before : LeadIn(pose)) {
+    headless_->SetPose(before);
+    headless_->Frame();
+  }
   headless_->SetPose(pose);
   const FrameDraw& built = headless_->Frame();
   ASSERT_FALSE(built.skip);
@@ -205,7 +226,7 @@ TEST_P(HeadlessSelectionFixture, TheHeadlessBuildSelectsExactlyTheDrawnPanels) {
 
 std::vector<TowerPose> EquivalencePoses() {
   std::vector<TowerPose> poses = BenchmarkPoses();
-  for (const auto& more : {AwkwardPoses(), ScatteredPoses()})
+  for (const auto& more : {AwkwardPoses(), ScatteredPoses(), CarAtRestPoses()})
     poses.insert(poses.end(), more.begin(), more.end());
   return poses;
 }

@@ -23,18 +23,24 @@ namespace {
 constexpr int kWidth = kTowerViewWidth, kHeight = kTowerViewHeight;
 
 // A place beside a slab's edge: the slab of `storey` (at 25 storey + 25), the eye's X and Z,
-// and the way it looks.
+// and the way it looks; `car`: the car has moved to that storey and stands there, at rest.
 struct Place {
   const char* name;
   int storey;
   float x, z, yaw;
+  bool car = false;
 };
 // Near the facade of sections A, B, C and E, and near the slab's back edge in sections B and C
-// (where the +Z band begins), looking across the edge or along it.
+// (where the +Z band begins), looking across the edge or along it. At the -X shaft's door, whose
+// sill is the slab's edge at x -12.5 and where the car at rest has its floor 0.1 above the slab:
+// from the landing into the car, and from inside the car out (below the slab, the eye is in the
+// shaft under the car's floor).
 constexpr Place kPlaces[] = {
     {"facade_a", 20, 147.0f, 20.0f, 1.5707964f},   {"facade_b", 60, -111.561f, 49.974f, -0.9455f},
     {"facade_c", 100, -87.905f, -85.537f, -2.9751f}, {"facade_e", 136, -48.878f, 61.581f, -0.0617f},
     {"back_b", 45, -55.82f, 33.9f, 0.4075f},        {"back_c", 100, 62.751f, 9.602f, 1.2988f},
+    {"car_door_in_b", 60, -11.52f, -21.37f, -1.4203f, true},
+    {"car_door_out_c", 100, -13.61f, -24.18f, 1.4519f, true},
 };
 // The eye's height above the slab: above it, and below it, under the ceiling and in it.
 constexpr float kAbove[] = {1.0f, 0.5f, -0.5f, -0.75f, -1.0f};
@@ -45,6 +51,8 @@ struct SlabPose {
   std::string name;
   Vector3 eye;
   float yaw, pitch;
+  float carY = 0;
+  bool carAtRest = false;
 };
 
 void PrintTo(const SlabPose& pose, std::ostream* os) { *os << pose.name; }
@@ -60,7 +68,7 @@ std::vector<SlabPose> SlabPoses() {
         std::snprintf(look, sizeof look, "%s", pitch == 0 ? "level" : pitch > 0 ? "down" : "up");
         poses.push_back({std::string(place.name) + "_" + height + "_" + look,
                          {place.x, float(25 * place.storey + 25) + above, place.z}, place.yaw,
-                         pitch});
+                         pitch, place.car ? float(25 * place.storey + 25) : 0.0f, place.car});
       }
   return poses;
 }
@@ -124,7 +132,16 @@ class NearPlane : public SharedTowerView<SlabPose> {
 
 TEST_P(NearPlane, CutPanelsMeetTheNearPlaneWhereTheWholePanelsDo) {
   const SlabPose& pose = GetParam();
-  view_->SetView(pose.eye, pose.yaw, pose.pitch, 0.0f);
+  // The car brought to the place as it has it (LeadIn), by culled frames; the whole tower's
+  // frame after them leaves the culling as it was.
+  const TowerPose at{pose.name.c_str(), pose.eye, {},        pose.carY,
+                     true,              pose.yaw, pose.pitch, pose.carAtRest};
+  view_->Device().SetCulling(true);
+  for (const TowerPose& before : LeadIn(at)) {
+    view_->SetPose(before);
+    view_->Frame();
+  }
+  view_->SetPose(at);
   const ViewPicture full = Draw(false);
   const ViewPicture culled = Draw(true);
   // Every pixel's first panel past the near plane, found by its sight line, among the hits.

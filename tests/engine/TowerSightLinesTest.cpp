@@ -21,8 +21,13 @@ class HeadlessTower {
  public:
   HeadlessTower() : view_(kWidth, kHeight) {}
 
-  // The frame at `pose`: its view, the panels found to show and the parts kept of them.
+  // The frame at `pose`, the car moving or at rest as the pose has it: its view, the panels
+  // found to show and the parts kept of them.
   const FrameDraw& Frame(const TowerPose& pose) {
+    for (const TowerPose& before : LeadIn(pose)) {
+      view_.SetPose(before);
+      view_.Frame();
+    }
     view_.SetPose(pose);
     groups_ = view_.PanelGroups();
     return view_.Frame();
@@ -68,6 +73,8 @@ TEST_P(TowerSightLines, EveryPixelsFirstPanelIsFound) {
 INSTANTIATE_TEST_SUITE_P(Benchmark, TowerSightLines, ::testing::ValuesIn(BenchmarkPoses()),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Awkward, TowerSightLines, ::testing::ValuesIn(AwkwardPoses()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CarAtRest, TowerSightLines, ::testing::ValuesIn(CarAtRestPoses()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A fault planted on purpose: the panels of one texture dropped from the hits. Each pose's

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/visibility/OccluderPlane.h"
+#include "engine/visibility/OccluderPlanes.h"
+#include "tests/visibility/TinyRooms.h"
 
 namespace {
 
@@ -46,6 +48,45 @@ TEST_F(OccluderPlaneTest, OpeningsInAreCutToTheAreaAskedAbout) {
   ASSERT_EQ(open.size(), 2u);
   EXPECT_EQ(open[0], (Rect2{10, 12, 1, 2}));
   EXPECT_EQ(open[1], (Rect2{5, 6, 1, 2}));
+}
+
+// Panels added to the planes made without them give the planes made with them, and taken out
+// again, the planes made without them. Two rooms with a door between them (x = 10, z 4 to 6, up
+// to 8) make seven planes; a box standing at (10, 0, 0) brings a panel that fills the door, into
+// the plane at x = 10, and a floor at y 5 over x 5 to 8 and z 1 to 3, a plane of its own.
+TEST(StillPlanes, PanelsAddedAndTakenOutGiveThePlanesMadeWithAndWithoutThem) {
+  const tiny::Rooms rooms = tiny::RoomsInARow({{4, 6}});
+  const std::vector<PanelRecord> box = {tiny::Wall(0, 4, 0, 6, 0, 8), tiny::Floor(-5, 1, -2, 3, 5)};
+  const std::vector<PanelGroup> groups = {{&rooms.panels, {0, 0, 0}}, {&box, {10, 0, 0}}};
+  const std::vector<std::array<double, 3>> at = {{0, 0, 0}, {10, 0, 0}};
+  StillPlanes with, added;
+  with.Build(groups, at, {false, false});
+  added.Build(groups, at, {false, true});
+  ASSERT_EQ(added.Count(), 7u);
+  ASSERT_NE(added.At(0, 10), nullptr);
+  EXPECT_FALSE(added.At(0, 10)->Covers({0, 8, 4, 6}));  // (y, z): the door is open
+  EXPECT_EQ(added.At(1, 5), nullptr);
+  added.Change(groups, at, {false, false}, at, {false, true});
+  EXPECT_EQ(added.Count(), 8u);
+  for (std::size_t a = 0; a < 3; ++a) {
+    ASSERT_EQ(added.byAxis[a].size(), with.byAxis[a].size()) << a;
+    for (std::size_t k = 0; k < with.byAxis[a].size(); ++k)
+      EXPECT_EQ(added.byAxis[a][k].Coord(), with.byAxis[a][k].Coord()) << a << " " << k;
+  }
+  for (const StillPlanes* planes : {&with, &added}) {
+    EXPECT_TRUE(planes->At(0, 10)->Covers({0, 10, 0, 10}));  // the door closed
+    ASSERT_NE(planes->At(1, 5), nullptr);
+    EXPECT_TRUE(planes->At(1, 5)->Covers({5, 8, 1, 3}));  // (x, z)
+    EXPECT_FALSE(planes->At(1, 5)->Covers({4, 8, 1, 3}));
+    EXPECT_TRUE(planes->At(0, 20)->Covers({0, 10, 0, 10}));  // the end wall, untouched
+    EXPECT_FALSE(planes->At(0, 20)->Covers({0, 10, 0, 11}));
+  }
+  // Taken out from where it stood: the door open again, the plane at y 5 gone.
+  added.Change(groups, at, {false, true}, at, {false, false});
+  EXPECT_EQ(added.Count(), 7u);
+  EXPECT_FALSE(added.At(0, 10)->Covers({0, 8, 4, 6}));
+  EXPECT_TRUE(added.At(0, 10)->Covers({0, 10, 0, 4}));
+  EXPECT_EQ(added.At(1, 5), nullptr);
 }
 
 }  // namespace

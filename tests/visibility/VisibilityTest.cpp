@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+
+#include "tests/visibility/TinyRooms.h"
 
 namespace {
 
@@ -169,6 +172,82 @@ TEST(Visibility, MovingGroupHidesFromWhereItNowStands) {
   EXPECT_FALSE(targetSeen());
   groups[0].position = {0, 0, -40};  // behind the target: hides nothing
   EXPECT_TRUE(targetSeen());
+}
+
+// Two rooms with a door between them (z 4 to 6, up to 8) as one group that moves and stops, as
+// the car does, seen from inside the first room looking through the door. Wherever it stands,
+// the same panels show: the first room's faces ahead of the eye, and of the second what the door
+// shows (its floor, its ceiling beyond x 15.3, its end wall; its side walls lie in the shadow of
+// the door's wall). Moving, its planes are its own, made where it stands, and no cells are
+// walked: the end wall is found whole. In the first frame in which it stands where it stood the
+// frame before, its seven planes (x 0, 10 and 20, y 0 and 10, z 0 and 10) are still occluders
+// again, cells are walked through the door, and the end wall is cut to the sight lines through
+// it: z 2.75 to 7.25, widened by a pixel there (0.18). When it moves on, it is moving again. The
+// last frame drawn again is not a frame in which it stood still. (The occluders of each state are
+// kept for the next time it fits: the steps go there and back.)
+TEST(Visibility, AGroupThatStopsWhereItStoodTheFrameBeforeMakesCellsAgain) {
+  const tiny::Rooms rooms = tiny::RoomsInARow({{4, 6}});
+  using R = tiny::Rooms;
+  const std::set<int> shown = {R::FloorOf(0),         R::CeilingOf(0),        R::SouthOf(0),
+                               R::NorthOf(0),         rooms.DoorWall(0, 0),   rooms.DoorWall(0, 1),
+                               rooms.DoorWall(0, 2),  R::FloorOf(1),          R::CeilingOf(1),
+                               rooms.East()};
+  std::vector<Visibility::Group> groups = {{&rooms.panels, {0, 0, 0}}};
+  Visibility vis;
+  vis.Build(groups);
+  std::vector<Visibility::Hit> hits;
+  struct Frame {
+    std::set<int> found;
+    bool endWallCut = false;
+    double zLo = 1e9, zHi = -1e9;  // of the end wall's part kept
+  };
+  const auto frameAt = [&](double y, bool again = false) {
+    groups[0].position = {0, y, 0};
+    vis.Update(groups, again);
+    vis.Collect(tiny::View({2, float(y) + 5, 5}, {1, 0, 0}), groups, hits);
+    Frame f;
+    for (const Visibility::Hit& hit : hits) {
+      EXPECT_EQ(hit.group, 0);
+      f.found.insert(hit.panel);
+      if (hit.panel != rooms.East() || hit.clip < 0) continue;
+      f.endWallCut = true;
+      const Visibility::Clip& part = vis.Clips()[std::size_t(hit.clip)];
+      EXPECT_EQ(part.axis, 0);
+      EXPECT_EQ(part.coord, 20);
+      for (int i = 0; i < part.count; ++i) {
+        f.zLo = std::min(f.zLo, part.points[std::size_t(i)][1]);
+        f.zHi = std::max(f.zHi, part.points[std::size_t(i)][1]);
+      }
+    }
+    return f;
+  };
+  const auto expectCells = [&](const Frame& f, const char* when) {
+    EXPECT_EQ(vis.OccluderPlaneCount(), 7u) << when;
+    EXPECT_EQ(f.found, shown) << when;
+    EXPECT_TRUE(f.endWallCut) << when;
+    EXPECT_LE(f.zLo, 2.75) << when;
+    EXPECT_GE(f.zLo, 2.75 - 0.5) << when;
+    EXPECT_GE(f.zHi, 7.25) << when;
+    EXPECT_LE(f.zHi, 7.25 + 0.5) << when;
+  };
+  const auto expectMoving = [&](const Frame& f, const char* when) {
+    EXPECT_EQ(vis.OccluderPlaneCount(), 0u) << when;
+    EXPECT_EQ(f.found, shown) << when;
+    EXPECT_FALSE(f.endWallCut) << when;
+  };
+  expectCells(frameAt(0), "where it was built");
+  expectMoving(frameAt(100), "moved");
+  expectMoving(frameAt(250), "moving on");
+  expectCells(frameAt(250), "stopped for a frame");
+  expectCells(frameAt(250), "still stopped");
+  expectMoving(frameAt(275), "moving again");
+  expectMoving(frameAt(275, true), "the last frame drawn again");
+  expectCells(frameAt(275), "stopped again");
+  expectMoving(frameAt(300), "off again");
+  expectMoving(frameAt(275), "back");
+  expectCells(frameAt(275), "stopped where it stopped before");
+  expectMoving(frameAt(0), "back where it was built");
+  expectCells(frameAt(0), "stopped there");
 }
 
 // Panels that only touch the opaque part's edge are behind it: a wall whose ends meet the

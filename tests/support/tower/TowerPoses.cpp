@@ -88,3 +88,49 @@ std::vector<TowerPose> AwkwardPoses() {
        4.75f, 0.24f},
   };
 }
+
+std::vector<TowerPose> CarAtRestPoses() {
+  // A storey n's floor lies at 25 n + 25; the car stands there with its floor 0.1 above it.
+  const auto inCar = [](const char* name, float carY, const Vector3& target) {
+    return TowerPose{name, {-20.2956f, carY + 10, -23.822f}, target, carY, false, 0, 0, true};
+  };
+  return {
+      // In the car at the lobby, looking out across it and aslant, as a ride down ends.
+      {"rest_lobby_from_car", {-20.2956f, 10.1997f, -23.822f}, {}, 0, true, 1.6f, 0, true},
+      {"rest_lobby_from_car_slant", {-20.2956f, 10, -23.822f}, {}, 0, true, 0.9f, 0.1f, true},
+      // In the car at storeys 20, 60, 100, 126 and 136, one in each section.
+      inCar("rest_car_storey20", 525, {20, 533, -10}),
+      inCar("rest_car_storey60", 1525, {30, 1537, -40}),
+      inCar("rest_car_storey100", 2525, {0, 2535, -23}),
+      inCar("rest_car_storey126", 3175, {10, 3180, 5}),
+      inCar("rest_car_storey136", 3425, {20, 3440, -23}),
+      // On a landing before the car's open side: straight in at storey 50, a third of a unit
+      // before it at storey 136, at a slant past the door's jamb at storey 100.
+      {"rest_landing_storey50", {-6.5f, 1285.2f, -22}, {-30, 1285.2f, -24}, 1275.2f, false, 0, 0,
+       true},
+      {"rest_landing_close_storey136", {-12.17f, 3435, -20}, {-30, 3430, -29}, 3425, false, 0, 0,
+       true},
+      {"rest_landing_jamb_storey100", {-4, 2535, -10}, {-30, 2530, -29}, 2525, false, 0, 0, true},
+      // Between storeys 50 and 51: in the car looking out, and from storey 51's landing with the
+      // car 7 below it, so that the shaft shows over its ceiling; in it with the eye on storey
+      // 104's ceiling plane.
+      inCar("rest_car_between", 1287, {0, 1297, -23}),
+      {"rest_landing_car_low", {-6.5f, 1285, -22}, {-30, 1292, -23}, 1268, false, 0, 0, true},
+      {"rest_car_on_ceiling_plane", {-20.2956f, 2624.5f, -23.822f}, {0, 2624.5f, -23}, 2614.5f,
+       false, 0, 0, true},
+      // From the shaft beside the car: down onto its roof, from high above and from just above
+      // it, and up at the underside of its floor, from below it and from the shaft's foot.
+      {"rest_roof_from_shaft", {-22, 1560, -5}, {-20, 1544.5f, -23}, 1525, false, 0, 0, true},
+      {"rest_roof_close", {-22, 1546, -10}, {-20, 1544, -25}, 1525, false, 0, 0, true},
+      {"rest_floor_from_below", {-22, 2505, -5}, {-20, 2525, -23}, 2525, false, 0, 0, true},
+      {"rest_floor_from_shaft_foot", {-20, 4, -23}, {-22, 600, -24}, 300, false, 0, 0, true},
+  };
+}
+
+std::vector<TowerPose> LeadIn(const TowerPose& pose) {
+  if (!pose.carAtRest && pose.carY == 0) return {pose};
+  TowerPose above = pose;
+  above.carY = pose.carY + 25;
+  if (!pose.carAtRest) return {above};
+  return {above, pose};
+}
