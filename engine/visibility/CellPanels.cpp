@@ -1,13 +1,43 @@
 #include "engine/visibility/CellPanels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/visibility/PlaneAxes.h"
+#include "engine/visibility/PlanePoints.h"
 #include "engine/visibility/ViewVolume.h"
 
 namespace {
 // A panel whose picture's bounds cover fewer pixels than this is drawn whole.
 constexpr double kClipFrom = 256;
+
+// The square of the distance from the eye to the box, for the front-to-back order.
+double BoxDistance(const std::array<double, 3>& eye, const Box3& box) {
+  double d2 = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double d = eye[k] < box.lo[k] ? box.lo[k] - eye[k]
+                                        : (eye[k] > box.hi[k] ? eye[k] - box.hi[k] : 0.0);
+    d2 += d * d;
+  }
+  return d2;
+}
+
+double PartDistance(const std::array<double, 3>& eye, const PanelPart& part) {
+  const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
+                    v = std::size_t(kV[part.axis]);
+  const auto [u0, u1, v0, v1] = PointBounds(part.points.data(), part.count);
+  Box3 box;
+  box.lo[a] = box.hi[a] = part.coord;
+  box.lo[u] = u0;
+  box.hi[u] = u1;
+  box.lo[v] = v0;
+  box.hi[v] = v1;
+  return BoxDistance(eye, box);
+}
+
+double PartArea(const PanelPart& part) {
+  return std::abs(TwiceSignedArea(part.points.data(), part.count)) / 2;
+}
 }  // namespace
 
 void CellPanels::Reset(const std::vector<PanelGroup>& groups) {
@@ -17,6 +47,9 @@ void CellPanels::Reset(const std::vector<PanelGroup>& groups) {
     panelDone_[g].assign(groups[g].panels->size(), 0);
     panelHit_[g].assign(groups[g].panels->size(), -1);
   }
+  wholeIn_.assign(groups.size(), {});
+  for (std::size_t g = 0; g < groups.size(); ++g) wholeIn_[g].assign(groups[g].panels->size(), 0u);
+  settled_ = 0;
 }
 
 void CellPanels::Resize(std::size_t cells) {
@@ -30,9 +63,24 @@ void CellPanels::ClearMarks() {
 
 void CellPanels::Collect(const Frame& f, std::vector<PanelHit>& out, std::vector<PanelPart>& parts) {
   parts.clear();
+  nextPart_.assign(out.size(), -1);
+  const std::size_t from = out.size();
   PanelPart clip;
   for (const CellAt& at : f.walk.Visited()) ReadCell(f, at, out, parts, clip);
+  JoinParts(f.view, from, out, parts);
   SettleParts(f.view, parts, out);
+  // A panel one of whose parts became all of it is drawn whole, once.
+  if (++settled_ == 0) {
+    for (auto& marks : wholeIn_) std::fill(marks.begin(), marks.end(), 0u);
+    settled_ = 1;
+  }
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (out[i].clip < 0) wholeIn_[std::size_t(out[i].group)][std::size_t(out[i].panel)] = settled_;
+  std::size_t kept = from;
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (out[i].clip < 0 || wholeIn_[std::size_t(out[i].group)][std::size_t(out[i].panel)] != settled_)
+      out[kept++] = out[i];
+  out.resize(kept);
 }
 
 void CellPanels::ReadCell(const Frame& f, const CellAt& at, std::vector<PanelHit>& out,
@@ -109,8 +157,7 @@ void CellPanels::ReadPanel(const Frame& f, const Face& face, const FacePart& on,
   // Hidden, or to be drawn whole: nothing this cell sees can change that.
   if (decided && (hit < 0 || out[std::size_t(hit)].clip < 0)) return;
   const Rect2& part = on.part;
-  const bool whole = face.cone.IsAll();
-  if (!whole) {
+  if (!face.cone.IsAll()) {
     std::array<double, 3> lo{}, hi{};
     lo[ai] = hi[ai] = face.coord;
     lo[u] = part.u0 + kShrink;
@@ -119,16 +166,20 @@ void CellPanels::ReadPanel(const Frame& f, const Face& face, const FacePart& on,
     hi[v] = part.v1 - kShrink;
     if (face.seen.Misses(eye, lo, hi)) return;
   }
-  auto clipToCone = [&] {
-    return f.clipper.Clip(face.cone, face.coneIndex, f.walk.ConeCount(), stamp, a, face.coord,
-                          part, f.view, clip);
-  };
   const FacePanel& fp = face.list.panels[std::size_t(on.index)];
-  if (decided) {  // seen through another cell too: the part that shows grows
-    std::int32_t& index = out[std::size_t(hit)].clip;
-    if (whole) index = -1;
-    else if (clipToCone())
-      MergeParts(parts[std::size_t(index)], clip);
+  // What this cell can see of the panel: the part on its face, within its cone and the view,
+  // and, riding in a moving group, within the sight lines through the eye's cell's openings.
+  // A sight line that meets the panel there crosses this cell last, so the parts read from
+  // the cells the walk reached hold all of the panel that can show.
+  auto cut = [&] {
+    if (!f.clipper.Clip(face.cone, face.coneIndex, f.walk.ConeCount(), stamp, a, face.coord,
+                        part, f.view, clip))
+      return false;
+    clip.panelArea = (fp.rect.u1 - fp.rect.u0) * (fp.rect.v1 - fp.rect.v0);
+    return !f.eyeCell || f.eyeCell->CutToOpenings(fp.box, f.view, clip);
+  };
+  if (decided) {  // seen through another cell too
+    if (cut()) AddPart(f.view, hit, clip, out, parts);
     return;
   }
   // Seen from this cell: what is left to hide it does not depend on the cell.
@@ -137,23 +188,96 @@ void CellPanels::ReadPanel(const Frame& f, const Face& face, const FacePart& on,
   PixelBounds picture;
   if (!ShowsFromAnyCell(f, fp, picture)) return;
   const double pixels = (picture.x1 - picture.x0) * (picture.y1 - picture.y0);
-  // Cut to what this cell sees of it: worth its cost only where that leaves out more than a
+  // Cut to what the cells see of it: worth its cost only where that leaves out more than a
   // few of the rasteriser's blocks.
-  const bool cut = !whole && pixels > kClipFrom;
-  if (cut) {
-    if (!clipToCone()) {
-      done = 0;  // not seen from here after all; another cell may see it
-      return;
-    }
-    clip.panelArea = (fp.rect.u1 - fp.rect.u0) * (fp.rect.v1 - fp.rect.v0);
-  }
-  double d2 = 0;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const double d = eye[k] < fp.box.lo[k] ? fp.box.lo[k] - eye[k]
-                                           : (eye[k] > fp.box.hi[k] ? eye[k] - fp.box.hi[k] : 0.0);
-    d2 += d * d;
+  const bool cutting = pixels > kClipFrom;
+  if (cutting && !cut()) {
+    done = 0;  // not seen from here after all; another cell may see it
+    return;
   }
   hit = int(out.size());
-  out.push_back({fp.group, fp.panel, d2, cut ? std::int32_t(parts.size()) : -1});
-  if (cut) parts.push_back(clip);
+  out.push_back({fp.group, fp.panel, cutting ? PartDistance(eye, clip) : BoxDistance(eye, fp.box),
+                 cutting ? std::int32_t(parts.size()) : -1});
+  nextPart_.resize(out.size(), -1);
+  nextPart_[std::size_t(hit)] = -1;
+  if (cutting) parts.push_back(clip);
+}
+
+namespace {
+// Parts of one panel seen from neighbouring cells mostly join into one convex part with
+// little to spare (a floor's cells in a row); others, round a corner that hides what lies
+// between them, stay apart, each drawn on its own.
+constexpr double kTight = 1.1;
+constexpr int kMostParts = 8;
+
+bool JoinsTightly(const PanelPart& into, const PanelPart& add, PanelPart& joined) {
+  joined = into;
+  MergeParts(joined, add);
+  return PartArea(joined) <= kTight * (PartArea(into) + PartArea(add));
+}
+}  // namespace
+
+void CellPanels::JoinParts(const ViewSetup& view, std::size_t from, std::vector<PanelHit>& out,
+                           std::vector<PanelPart>& parts) {
+  // The parts were joined as the cells came, one at a time: two parts that grew apart may
+  // join now that each holds all it will (a wall's parts from the layers over one another).
+  std::array<int, kMostParts> chain{};
+  PanelPart joined;
+  bool dropped = false;
+  for (std::size_t i = from; i < out.size(); ++i) {
+    const PanelHit& head = out[i];
+    if (head.group < 0 || head.clip < 0 || nextPart_[i] < 0 ||
+        panelHit_[std::size_t(head.group)][std::size_t(head.panel)] != int(i))
+      continue;
+    int n = 0;
+    for (int h = int(i); h >= 0 && n < kMostParts; h = nextPart_[std::size_t(h)]) chain[std::size_t(n++)] = h;
+    for (bool again = true; again;) {
+      again = false;
+      for (int a = 0; a < n && !again; ++a)
+        for (int b = a + 1; b < n && !again; ++b) {
+          PanelHit& ha = out[std::size_t(chain[std::size_t(a)])];
+          PanelHit& hb = out[std::size_t(chain[std::size_t(b)])];
+          if (!JoinsTightly(parts[std::size_t(ha.clip)], parts[std::size_t(hb.clip)], joined)) continue;
+          parts[std::size_t(ha.clip)] = joined;
+          ha.distance = PartDistance(view.eye, joined);
+          hb.group = -1;  // joined to the other
+          chain[std::size_t(b)] = chain[std::size_t(--n)];
+          dropped = again = true;
+        }
+    }
+  }
+  if (!dropped) return;
+  std::size_t kept = from;
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (out[i].group >= 0) out[kept++] = out[i];
+  out.resize(kept);
+}
+
+void CellPanels::AddPart(const ViewSetup& view, int first, const PanelPart& add,
+                         std::vector<PanelHit>& out, std::vector<PanelPart>& parts) {
+  int count = 0, last = first;
+  PanelPart joined;
+  for (int h = first; h >= 0; h = nextPart_[std::size_t(h)]) {
+    PanelPart& into = parts[std::size_t(out[std::size_t(h)].clip)];
+    if (JoinsTightly(into, add, joined)) {
+      into = joined;
+      out[std::size_t(h)].distance = PartDistance(view.eye, into);
+      return;
+    }
+    ++count;
+    last = h;
+  }
+  if (count >= kMostParts) {  // enough: the first grows to hold it
+    PanelPart& into = parts[std::size_t(out[std::size_t(first)].clip)];
+    MergeParts(into, add);
+    out[std::size_t(first)].distance = PartDistance(view.eye, into);
+    return;
+  }
+  PanelHit hit = out[std::size_t(first)];
+  hit.clip = std::int32_t(parts.size());
+  hit.distance = PartDistance(view.eye, add);
+  parts.push_back(add);
+  nextPart_[std::size_t(last)] = int(out.size());
+  out.push_back(hit);
+  nextPart_.push_back(-1);
 }

@@ -18,7 +18,8 @@
 // reached: a panel on a face that the cell's cone meets is seen from there, unless the view
 // volume, the pixel grid, the eye's cell or the moving groups still hide it. A panel seen from
 // one cell only, through openings, is cut to what that cell's cone sees of it; seen from
-// more, its part grows to hold theirs too.
+// more, its part grows to hold theirs too, or, where that would add much that none of them
+// sees (a floor round the corner of a wall), the panel is drawn in several parts.
 class CellPanels {
  public:
   // What one frame's reading needs.
@@ -66,11 +67,21 @@ class CellPanels {
                                   const Box3& cell, int axis);
   void ReadPanel(const Frame& f, const Face& face, const FacePart& on, std::vector<PanelHit>& out,
                  std::vector<PanelPart>& parts, PanelPart& clip);
+  // Adds what another cell sees of the panel whose first hit is `first`: joined to one of
+  // its parts, or as a part of its own.
+  void AddPart(const ViewSetup& view, int first, const PanelPart& add, std::vector<PanelHit>& out,
+               std::vector<PanelPart>& parts);
+  // Joins again the parts of each panel read from `from` on that have come to join tightly.
+  void JoinParts(const ViewSetup& view, std::size_t from, std::vector<PanelHit>& out,
+                 std::vector<PanelPart>& parts);
   // The tests that hide a panel seen from some cell: false when one of them does.
   bool ShowsFromAnyCell(const Frame& f, const FacePanel& fp, PixelBounds& picture) const;
 
   std::vector<std::vector<std::uint32_t>> panelDone_;  // the frame that decided each panel
-  std::vector<std::vector<int>> panelHit_;             // and its hit then, or -1
+  std::vector<std::vector<int>> panelHit_;             // and its first hit then, or -1
+  std::vector<int> nextPart_;  // this frame's, per hit: the panel's next part's hit, or -1
+  std::vector<std::vector<std::uint32_t>> wholeIn_;  // the frame that drew each panel whole
+  std::uint32_t settled_ = 0;
   // Per cell and face, its panels in facePartStore_ as {first, count}; first -1: not yet
   // looked up.
   std::vector<std::pair<int, int>> faceParts_;

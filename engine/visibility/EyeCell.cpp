@@ -1,6 +1,7 @@
 #include "engine/visibility/EyeCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/visibility/PlaneAxes.h"
 #include "engine/visibility/PlaneOcclusion.h"
@@ -9,6 +10,7 @@ bool EyeCell::Build(const ViewSetup& view, const StillPlanes& still, const Movin
                     bool movingOnly, FrameScratch& scratch) {
   const auto& eye = view.eye;
   openings_.clear();
+  sides_.clear();
   // Riding in the car, its own walls close the cell, whatever slabs the shaft passes: the
   // moving groups' planes alone, with the side that has none (the car's open door) open where
   // their panels end. Elsewhere the nearest still plane on each side.
@@ -59,6 +61,7 @@ bool EyeCell::Build(const ViewSetup& view, const StillPlanes& still, const Movin
       for (const Rect2& open : openings) {
         if (openings_.size() == kMostOpenings) return false;
         openings_.emplace_back(view.eye, a, coord, open);
+        sides_.push_back(SidesOf(view, a, coord, open));
       }
     }
   return true;
@@ -75,5 +78,65 @@ bool EyeCell::Hides(const Box3& whole, bool onePanel) const {
   if (!outside) return false;  // a panel of the cell's own walls lies on it
   for (const auto& open : openings_)
     if (!open.Misses(box.lo, box.hi)) return false;
+  return true;
+}
+
+EyeCell::OpeningSides EyeCell::SidesOf(const ViewSetup& view, int a, double coord,
+                                       const Rect2& open) {
+  OpeningSides sides;
+  const auto& eye = view.eye;
+  if (std::abs(coord - eye[std::size_t(a)]) < kBeside) return sides;
+  const std::size_t u = std::size_t(kU[a]), v = std::size_t(kV[a]);
+  std::array<std::array<double, 3>, 4> corners{};
+  const double us[4] = {open.u0, open.u1, open.u1, open.u0};
+  const double vs[4] = {open.v0, open.v0, open.v1, open.v1};
+  std::array<double, 3> centre{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    corners[i][std::size_t(a)] = coord - eye[std::size_t(a)];
+    corners[i][u] = us[i] - eye[u];
+    corners[i][v] = vs[i] - eye[v];
+    for (std::size_t k = 0; k < 3; ++k) centre[k] += corners[i][k];
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto& p = corners[i];
+    const auto& q = corners[(i + 1) % 4];
+    std::array<double, 3> n = {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2],
+                               p[0] * q[1] - p[1] * q[0]};
+    const double side = n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2];
+    if (side == 0) continue;  // an edge of no length: the other three bound the cone
+    if (side < 0) n = {-n[0], -n[1], -n[2]};
+    const double tilt = PixelTilt(n, view, 1.0);
+    for (std::size_t k = 0; k < 3; ++k) n[k] += tilt * view.forward[k];
+    sides.normals[std::size_t(sides.count++)] = n;
+  }
+  return sides;
+}
+
+bool EyeCell::CutToOpenings(const Box3& panel, const ViewSetup& view, PanelPart& part) const {
+  const Box3 box = Shrunk(panel);
+  bool outside = false;
+  for (std::size_t a = 0; a < 3 && !outside; ++a)
+    outside = box.hi[a] < cell_.lo[a] || box.lo[a] > cell_.hi[a];
+  if (!outside) return true;
+  // Through several openings, the part grows to hold what each of them shows.
+  PanelPart all;
+  bool any = false;
+  for (const OpeningSides& sides : sides_) {
+    PanelPart through = part;
+    bool kept = true;
+    for (int i = 0; i < sides.count && kept; ++i) {
+      const int k = CutPart(through, sides.normals[std::size_t(i)], view.eye);
+      if (k < 0) through = part;  // bent out of shape by rounding: all of it stands
+      else kept = k >= 3;
+    }
+    if (!kept) continue;
+    if (!any) all = through;
+    else MergeParts(all, through);
+    any = true;
+  }
+  if (!any) return false;
+  const double area = part.panelArea;
+  part = all;
+  part.panelArea = area;
   return true;
 }

@@ -28,6 +28,30 @@ void MergeParts(PanelPart& into, const PanelPart& add) {
   into.points[3] = {u0, v1};
 }
 
+int DropStraightCorners(PanelPart& part) {
+  // Off the line by less than this share of the span between the neighbours: far less than
+  // the pixel the parts are widened by, at any distance the view reaches.
+  constexpr double kStraight = 1e-9;
+  int n = part.count;
+  for (int i = 0; i < n && n > 3;) {
+    const auto& a = part.points[std::size_t((i + n - 1) % n)];
+    const auto& b = part.points[std::size_t(i)];
+    const auto& c = part.points[std::size_t((i + 1) % n)];
+    const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    const double span2 = (c[0] - a[0]) * (c[0] - a[0]) + (c[1] - a[1]) * (c[1] - a[1]);
+    // |cross| / span is b's distance from the line through a and c.
+    if (cross * cross <= kStraight * kStraight * span2 * span2) {
+      std::copy(part.points.begin() + i + 1, part.points.begin() + n, part.points.begin() + i);
+      --n;
+      if (i > 0) --i;  // the corner before may now lie in line too
+    } else {
+      ++i;
+    }
+  }
+  part.count = n;
+  return n;
+}
+
 bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view) {
   const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
                     v = std::size_t(kV[part.axis]);
@@ -60,13 +84,20 @@ int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<do
                     v = std::size_t(kV[part.axis]);
   // On the part's plane, n . (P - eye) is A u + B v + C.
   const double A = n[u], B = n[v], C = n[a] * (part.coord - eye[a]) - n[u] * eye[u] - n[v] * eye[v];
-  auto side = [&](const std::array<double, 2>& p) { return A * p[0] + B * p[1] + C; };
-  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept{};
+  std::array<double, PanelPart::kMostPoints> sides;
+  bool all = true;
+  for (int j = 0; j < part.count; ++j) {
+    const auto& p = part.points[std::size_t(j)];
+    sides[std::size_t(j)] = A * p[0] + B * p[1] + C;
+    all = all && sides[std::size_t(j)] >= 0;
+  }
+  if (all) return part.count;  // wholly on the kept side: nothing to cut
+  std::array<std::array<double, 2>, PanelPart::kMostPoints> kept;
   int k = 0;
   for (int j = 0; j < part.count; ++j) {
     const auto& p = part.points[std::size_t(j)];
     const auto& q = part.points[std::size_t((j + 1) % part.count)];
-    const double sp = side(p), sq = side(q);
+    const double sp = sides[std::size_t(j)], sq = sides[std::size_t((j + 1) % part.count)];
     const bool cross = (sp >= 0) != (sq >= 0);
     if (k + int(sp >= 0) + int(cross) > PanelPart::kMostPoints) return -1;
     if (sp >= 0) kept[std::size_t(k++)] = p;
@@ -78,6 +109,26 @@ int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<do
   part.count = k;
   std::copy(kept.begin(), kept.begin() + k, part.points.begin());
   return k;
+}
+
+int CutToView(PanelPart& part, const ViewSetup& view) {
+  // The outermost pixel centres lie half a pixel inside the screen's edges; the sides are
+  // taken a pixel beyond those edges. A direction f + a side + b upward lies within |a| <= ax
+  // and |b| <= by.
+  const double ax = (0.5 * view.width + 1.0) * view.pixelX;
+  const double by = (0.5 * view.height + 1.0) * view.pixelY;
+  std::array<std::array<double, 3>, 4> sides{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    sides[0][k] = ax * view.forward[k] + view.side[k];
+    sides[1][k] = ax * view.forward[k] - view.side[k];
+    sides[2][k] = by * view.forward[k] + view.upward[k];
+    sides[3][k] = by * view.forward[k] - view.upward[k];
+  }
+  for (const auto& n : sides) {
+    const int k = CutPart(part, n, view.eye);
+    if (k >= 0 && k < 3) return k;  // at -1 the part stays as it was, which holds all it could
+  }
+  return part.count;
 }
 
 PanelPart WholePart(const Box3& flat) {
@@ -96,7 +147,7 @@ PanelPart WholePart(const Box3& flat) {
   return part;
 }
 
-void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
+void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& out) {
   // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on
   // its own. Only a clip that leaves out much of the panel is worth that.
@@ -105,7 +156,8 @@ void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
   for (std::size_t i = 0; i < out.size(); ++i) {
     PanelHit& hit = out[i];
     if (hit.clip >= 0) {
-      const PanelPart& clip = parts[std::size_t(hit.clip)];
+      PanelPart& clip = parts[std::size_t(hit.clip)];
+      DropStraightCorners(clip);
       const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
                         v = std::size_t(kV[clip.axis]);
       const auto [u0, u1, v0, v1] = PointBounds(clip.points.data(), clip.count);
@@ -162,5 +214,5 @@ bool PanelClipper::Clip(const PolygonCone& cone, int index, std::size_t coneCoun
     }
     if (k < 3) return false;
   }
-  return true;
+  return CutToView(out, view) >= 3;
 }

@@ -50,6 +50,12 @@ double PixelTilt(const std::array<double, 3>& n, const ViewSetup& view, double p
 // give it more corners than a part holds.
 int CutPart(PanelPart& part, const std::array<double, 3>& n, const std::array<double, 3>& eye);
 
+// Cuts `part` to the view's pyramid of sight lines, its sides moved out by a pixel and a half
+// past the outermost pixel centres: what lies behind the eye or off the screen goes, and a
+// part left in front of the near plane's corners no longer reaches it where it is off the
+// screen. Its corner count after.
+int CutToView(PanelPart& part, const ViewSetup& view);
+
 // The whole of a flat box (a panel's) as a part: its rectangle, in the plane across the axis
 // along which the box is flat.
 PanelPart WholePart(const Box3& flat);
@@ -57,6 +63,11 @@ PanelPart WholePart(const Box3& flat);
 // Grows `into` to the convex hull of both parts (of one panel), or to their bounding
 // rectangle where the hull has more corners than a part holds: either holds all of both.
 void MergeParts(PanelPart& into, const PanelPart& add);
+// Drops the corners that lie on the line through their neighbours but for rounding (the
+// cells' parts joined, cut along one plane each): the rasteriser draws a part as a fan of
+// triangles, and each corner more is one more edge across the picture that both triangles
+// beside it walk. Its corner count after.
+int DropStraightCorners(PanelPart& part);
 // Whether the part comes within a hair of the near plane, or crosses it.
 bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view);
 // Parts that hold no pixel centre drop their hits; parts of most of a panel become all of it,
@@ -65,5 +76,5 @@ bool ReachesNearPlane(const PanelPart& part, const ViewSetup& view);
 // side of it a centre falls on is rounding in the clipper's arithmetic, worked from the corners
 // it is given. Drawn whole, the panel is cut there as in the picture with nothing left out; a
 // part of it, with other corners, could keep or lose that row.
-void SettleParts(const ViewSetup& view, const std::vector<PanelPart>& parts,
+void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& hits);

@@ -97,4 +97,71 @@ TEST_F(CellPanelsFixture, LookingAwayFromTheDoorOnlyTheEyesRoomShows) {
   EXPECT_EQ(Found(), expected);
 }
 
+// One floor under two rooms, x 0 to 10 and 10 to 20, and the wall between them with a door
+// from z 4 to 6 and up to 8; the eye at (2, 5, 5) looking along +X, 5 over the floor.
+std::vector<PanelRecord> RoomsOnOneFloor() {
+  using tiny::Floor;
+  using tiny::Wall;
+  return {Floor(0, 0, 20, 10, 0),  Floor(0, 0, 10, 10, 10),  Floor(10, 0, 20, 10, 10),
+          Wall(0, 0, 20, 0, 0, 10), Wall(0, 10, 20, 10, 0, 10), Wall(0, 0, 0, 10, 0, 10),
+          Wall(20, 0, 20, 10, 0, 10), Wall(10, 0, 10, 4, 0, 10), Wall(10, 6, 10, 10, 0, 10),
+          Wall(10, 4, 10, 6, 8, 2)};
+}
+
+TEST(CellPanelsParts, APanelUnderTwoRoomsIsDrawnInThePartsEachRoomSees) {
+  std::vector<PanelRecord> panels = RoomsOnOneFloor();
+  tiny::Scene scene(panels);
+  const ViewSetup view = tiny::View({2, 5, 5}, {1, 0, 0});
+  FrameScratch scratch;
+  PortalWalk walk;
+  walk.Reset(scene.grid);
+  ASSERT_TRUE(walk.Trace(view, scene.grid, scene.still, scratch));
+  CellPanels cellPanels;
+  cellPanels.Reset(scene.groups);
+  cellPanels.Resize(scene.grid.CellCount());
+  PanelClipper clipper;
+  const PlaneOcclusion occlusion(scene.still, scene.movingPlanes, view, scratch);
+  const PixelBounds noPicture;
+  const CellPanels::Frame frame{view,   walk,      scene.grid, scene.faces, nullptr,
+                                scene.movingPlanes, noPicture, occlusion, clipper};
+  std::vector<PanelHit> hits;
+  std::vector<PanelPart> parts;
+  cellPanels.Collect(frame, hits, parts);
+  // The floor's parts, in (x, z), sorted along x.
+  std::vector<std::array<double, 4>> floor;
+  for (const PanelHit& hit : hits) {
+    if (hit.panel != 0) continue;
+    ASSERT_GE(hit.clip, 0) << "the floor is drawn whole";
+    const PanelPart& part = parts[std::size_t(hit.clip)];
+    EXPECT_EQ(part.axis, 1);
+    EXPECT_EQ(part.coord, 0);
+    std::array<double, 4> b = {1e9, -1e9, 1e9, -1e9};
+    for (int i = 0; i < part.count; ++i) {
+      b[0] = std::min(b[0], part.points[std::size_t(i)][0]);
+      b[1] = std::max(b[1], part.points[std::size_t(i)][0]);
+      b[2] = std::min(b[2], part.points[std::size_t(i)][1]);
+      b[3] = std::max(b[3], part.points[std::size_t(i)][1]);
+    }
+    floor.push_back(b);
+  }
+  std::sort(floor.begin(), floor.end());
+  ASSERT_EQ(floor.size(), 2u);
+  // The first room's: all its width, from where the view's lower edge, moved out by a pixel,
+  // meets the floor (4.95 ahead of the eye: nothing under or behind it) to the door's wall.
+  EXPECT_EQ(floor[0][1], 10);
+  EXPECT_LE(floor[0][0], 7);
+  EXPECT_GE(floor[0][0], 7 - 0.2);
+  EXPECT_EQ(floor[0][2], 0);
+  EXPECT_EQ(floor[0][3], 10);
+  // The second room's, through the door: from x 10 to 20, within z 2.75 to 7.25 at the far
+  // end (the sight lines over the door's sill spread 5/8 of the eye's distance on), widened by
+  // a pixel there (0.18), and not the sides of the floor that the wall hides.
+  EXPECT_EQ(floor[1][0], 10);
+  EXPECT_EQ(floor[1][1], 20);
+  EXPECT_LE(floor[1][2], 2.75);
+  EXPECT_GE(floor[1][2], 2.75 - 0.5);
+  EXPECT_GE(floor[1][3], 7.25);
+  EXPECT_LE(floor[1][3], 7.25 + 0.5);
+}
+
 }  // namespace

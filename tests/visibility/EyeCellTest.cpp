@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "tests/visibility/TinyRooms.h"
 
 namespace {
@@ -55,6 +58,55 @@ TEST_F(EyeCellFixture, ABoxOutsideTheCellIsHiddenWhenNoSightLineThroughTheDoorMe
       {"inside the cell", {{7, 4, 4}, {8, 6, 6}}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(cell_.Hides(c.box, false), c.hidden) << c.name;
+}
+
+// The bounds of a part in its plane's two coordinates: {u0, u1, v0, v1}.
+std::array<double, 4> BoundsOf(const PanelPart& part) {
+  std::array<double, 4> b = {1e9, -1e9, 1e9, -1e9};
+  for (int i = 0; i < part.count; ++i) {
+    b[0] = std::min(b[0], part.points[std::size_t(i)][0]);
+    b[1] = std::max(b[1], part.points[std::size_t(i)][0]);
+    b[2] = std::min(b[2], part.points[std::size_t(i)][1]);
+    b[3] = std::max(b[3], part.points[std::size_t(i)][1]);
+  }
+  return b;
+}
+
+TEST_F(EyeCellFixture, APanelOutsideTheCellIsCutToTheSightLinesThroughTheDoor) {
+  const Vector3 eye = {5, 5, 5};
+  ASSERT_TRUE(Build(eye));
+  const ViewSetup view = tiny::View(eye, {1, 0, 0});
+  // The second room's end wall at x = 20, three times as far from the eye as the door: the
+  // door's z 4 to 6 spreads to 2 to 8 there, its height 0 to 8 to -10 to 14, more than the
+  // wall's 0 to 10. A pixel there is 0.15 wide.
+  const Box3 wall = {{20, 0, 0}, {20, 10, 10}};
+  PanelPart part = WholePart(wall);
+  ASSERT_TRUE(cell_.CutToOpenings(wall, view, part));
+  EXPECT_EQ(part.axis, 0);
+  EXPECT_EQ(part.coord, 20);
+  EXPECT_EQ(part.panelArea, 100);
+  const auto [y0, y1, z0, z1] = BoundsOf(part);
+  EXPECT_EQ(y0, 0);
+  EXPECT_EQ(y1, 10);
+  EXPECT_LE(z0, 2);
+  EXPECT_GE(z0, 2 - 0.3);
+  EXPECT_GE(z1, 8);
+  EXPECT_LE(z1, 8 + 0.3);
+}
+
+TEST_F(EyeCellFixture, APanelNoSightLineThroughTheDoorReachesIsLeftOutAndOneInTheCellStays) {
+  const Vector3 eye = {5, 5, 5};
+  ASSERT_TRUE(Build(eye));
+  const ViewSetup view = tiny::View(eye, {1, 0, 0});
+  // The end wall's strip z 9 to 10: the sight lines through the door reach z 8.15 at most.
+  const Box3 strip = {{20, 0, 9}, {20, 10, 10}};
+  PanelPart part = WholePart(strip);
+  EXPECT_FALSE(cell_.CutToOpenings(strip, view, part));
+  // The first room's floor lies on the cell's face: nothing about the door bounds it.
+  const Box3 floor = {{0, 0, 0}, {10, 0, 10}};
+  PanelPart own = WholePart(floor);
+  ASSERT_TRUE(cell_.CutToOpenings(floor, view, own));
+  EXPECT_EQ(BoundsOf(own), (std::array<double, 4>{0, 10, 0, 10}));
 }
 
 }  // namespace

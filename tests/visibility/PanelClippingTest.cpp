@@ -3,6 +3,10 @@
 // left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 #include <vector>
 
 #include "engine/visibility/PanelClipping.h"
@@ -42,7 +46,8 @@ TEST_P(PartReach, APartReachesTheNearPlaneWhereItsNearestCornerIsWithinAHairOfIt
   EXPECT_EQ(ReachesNearPlane(part, view), GetParam().reaches);
 
   std::vector<PanelHit> hits = {{0, 7, 1.0, 0}};
-  SettleParts(view, {part}, hits);
+  std::vector<PanelPart> parts = {part};
+  SettleParts(view, parts, hits);
   ASSERT_EQ(hits.size(), 1u);
   // Reaching it, the part is drawn as the whole panel; beyond it, as the part.
   EXPECT_EQ(hits[0].clip, GetParam().reaches ? -1 : 0);
@@ -53,5 +58,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Reach{"on_it", -1, true}, Reach{"a_hair_beyond", -1.005, true},
                       Reach{"beyond_it", -1.5, false}, Reach{"far_beyond", -10, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct Corners {
+  const char* name;
+  std::vector<std::array<double, 2>> points;
+  std::vector<std::array<double, 2>> kept;
+};
+class StraightCorners : public ::testing::TestWithParam<Corners> {};
+TEST_P(StraightCorners, ACornerInLineWithItsNeighboursButForRoundingIsDropped) {
+  PanelPart part;
+  part.axis = 1;
+  part.count = int(GetParam().points.size());
+  std::copy(GetParam().points.begin(), GetParam().points.end(), part.points.begin());
+  EXPECT_EQ(DropStraightCorners(part), int(GetParam().kept.size()));
+  const std::vector<std::array<double, 2>> kept(part.points.begin(),
+                                                part.points.begin() + part.count);
+  EXPECT_EQ(kept, GetParam().kept);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, StraightCorners,
+    ::testing::Values(
+        // A floor's parts from two cells joined along the cut at z 77.24: the corners at the
+        // cells' edge, x 12.5 and -12.5, lie on it but for the last bits.
+        Corners{"two on one edge",
+                {{-54.13, 46.25}, {54.13, 46.25}, {13.17, 77.24}, {12.5, 77.24 + 1e-13},
+                 {-12.5, 77.24 - 1e-13}, {-13.17, 77.24}},
+                {{-54.13, 46.25}, {54.13, 46.25}, {13.17, 77.24}, {-13.17, 77.24}}},
+        // The first corner too, between the last and the second.
+        Corners{"the first", {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+                {{10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        // A thousandth off the line over a span of 20 is a corner of the part.
+        Corners{"a real corner", {{0, 0}, {10, -0.001}, {20, 0}, {20, 10}, {0, 10}},
+                {{0, 0}, {10, -0.001}, {20, 0}, {20, 10}, {0, 10}}},
+        Corners{"a triangle stays", {{0, 0}, {10, 0}, {0, 10}}, {{0, 0}, {10, 0}, {0, 10}}}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 }  // namespace

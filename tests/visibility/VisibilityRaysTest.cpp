@@ -158,23 +158,30 @@ TEST(VisibilityRays, EverythingASightLineMeetsFirstIsFound) {
         ASSERT_TRUE(it != found.end() && it->first == first.panel)
             << "scene " << sceneNo << " pose " << poseNo << ": panel " << first.panel.second
             << " of group " << first.panel.first << " is met first along a sight line but not found";
+        // Met within a part found to show (a panel may be drawn whole or in several parts):
+        // on the inner side of each of its edges.
+        const auto within = [&](int index) {
+          const Visibility::Clip& clip = vis.Clips()[std::size_t(index)];
+          const double pu = first.at[std::size_t(kU[clip.axis])];
+          const double pv = first.at[std::size_t(kV[clip.axis])];
+          double area = 0, worst = 1e300;
+          for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < clip.count; ++k) {
+              const auto& a = clip.points[std::size_t(k)];
+              const auto& b = clip.points[std::size_t((k + 1) % clip.count)];
+              if (pass == 0) area += a[0] * b[1] - b[0] * a[1];
+              else
+                worst = std::min(worst, (area > 0 ? 1 : -1) * ((b[0] - a[0]) * (pv - a[1]) -
+                                                               (b[1] - a[1]) * (pu - a[0])));
+            }
+          return worst >= 0;
+        };
+        bool shown = false;
+        for (auto part = it; part != found.end() && part->first == first.panel && !shown; ++part)
+          shown = part->second < 0 || within(part->second);
         if (it->second < 0) continue;
-        // Met within the part found to show: on the inner side of each of its edges.
-        const Visibility::Clip& clip = vis.Clips()[std::size_t(it->second)];
-        const double pu = first.at[std::size_t(kU[clip.axis])];
-        const double pv = first.at[std::size_t(kV[clip.axis])];
-        double area = 0, worst = 1e300;
-        for (int pass = 0; pass < 2; ++pass)
-          for (int k = 0; k < clip.count; ++k) {
-            const auto& a = clip.points[std::size_t(k)];
-            const auto& b = clip.points[std::size_t((k + 1) % clip.count)];
-            if (pass == 0) area += a[0] * b[1] - b[0] * a[1];
-            else
-              worst = std::min(worst, (area > 0 ? 1 : -1) *
-                                          ((b[0] - a[0]) * (pv - a[1]) - (b[1] - a[1]) * (pu - a[0])));
-          }
-        EXPECT_GE(worst, 0) << "scene " << sceneNo << " pose " << poseNo << ": panel "
-                            << first.panel.second << " is met outside the part found to show";
+        EXPECT_TRUE(shown) << "scene " << sceneNo << " pose " << poseNo << ": panel "
+                           << first.panel.second << " is met outside the parts found to show";
         ++clipped;
       }
     }

@@ -51,6 +51,10 @@ std::vector<TowerPose> AwkwardPoses() {
       {"below_setback", {260, 900, 260}, {0, 1200, 0}, 0},
       {"lobby_door", {-4, 10, -23}, {-30, 14, -23}, 0},
       {"lobby_corner_up", {140, 5, 85}, {0, 74, 0}, 0},
+      // Walking in from the start towards the cores: the floor and the ceiling run on behind
+      // them. And riding in the car as it leaves the lobby, looking out of its open side.
+      {"lobby_walk_in", {0, 10, 87.2f}, {0, 10, -90}, 0},
+      {"car_leaving_lobby", {-20.2956f, 10.75f, -23.8221f}, {}, 0.75f, true, 1.6f, 0},
       {"storey2_floor_level", {100, 75.5f, -80}, {-100, 75, 80}, 0},
       {"roof_edge", {55, 3480, 95}, {-50, 3300, -90}, 0},
       {"car_at_storey", {-20, 2085, -23}, {20, 2080, -23}, 2050},
