@@ -117,8 +117,11 @@ void Visibility::Collect(const ViewSetup& view, const std::vector<Group>& groups
     CollectFromTree(g, view, groups[g], shadow, out);
   }
   if (openBox_.Build(moving_, view)) DropBehindOpenBox(groups, out);
+  // Where the planes were tried one at a time, the pairs of them that meet along a line.
+  if (!cells) corners_.Drop(view, made_.still, groups, mobile_, out, scratch_);
   // What several of the panels found hide together, which none of the tests above sees.
   occlusion_.Cull(view, groups, out, !cells);
+  if (!cells) corners_.Cut(out, clips_);
 }
 
 void Visibility::DropBehindOpenBox(const std::vector<Group>& groups, std::vector<Hit>& out) {

@@ -6,6 +6,7 @@
 
 #include "engine/visibility/CellGrid.h"
 #include "engine/visibility/CellPanels.h"
+#include "engine/visibility/CornerOcclusion.h"
 #include "engine/visibility/EyeCell.h"
 #include "engine/visibility/FacePanels.h"
 #include "engine/visibility/FrameScratch.h"
@@ -33,9 +34,11 @@
 // through their own door. Elsewhere each group's bounding-volume tree (PanelTree) is walked
 // and each box tested in turn.
 //
-// Last, the panels found are laid into a coarse picture of the frame (OcclusionMap), and those
-// that others of them hide together are dropped: a setback's roof and the facade rising from
-// it, a shaft's wall seen storey by storey.
+// Outside the cells, two planes that meet along a line (a setback's roof and the facade below
+// its edge) hide together what lies beyond both, and a panel that one of them hides in part is
+// cut to the rest (CornerOcclusion). Last, the panels found are laid into a coarse picture of
+// the frame (OcclusionMap), and those that others of them hide together are dropped: a
+// setback's roof and the facade rising from it, a shaft's wall seen storey by storey.
 //
 // Groups that have stayed where they were when the occluders were made give the occluder
 // planes. A group that moves (the car) gives planes of its own, made afresh each frame where
@@ -102,6 +105,7 @@ class Visibility {
   CellPanels cellPanels_;
   PanelClipper clipper_;
   OcclusionMap occlusion_;
+  CornerOcclusion corners_;
   // This frame's.
   MovingPlanes moving_;
   PixelBounds movingPicture_;  // of the moving groups' bounds

@@ -80,6 +80,16 @@ std::vector<TowerPose> AwkwardPoses() {
        -1.0544f},
       {"outside_up_past_slab_b", {110.643f, 2714.300f, -18.237f}, {}, 2192.82f, true, -1.4806f,
        -1.1724f},
+      // Outside, just above setback A's roof and over its outer edge, looking at the facade
+      // that rises from it: the ceilings half a unit under the roof hide behind the roof and
+      // the facade below its edge together. Then just under the roof's level, where that facade
+      // hides the lower part of the one rising from the roof.
+      {"above_setback_a", {157.643265f, 1037.91809f, -20.6604385f}, {}, 3475.19971f, true, 4.75f,
+       0.24f},
+      {"over_setback_a_edge", {152.207596f, 1044.58704f, -20.8649826f}, {}, 3475.19971f, true,
+       4.75f, 0.24f},
+      {"below_setback_a_edge", {161.720016f, 1018.91638f, -20.5070305f}, {}, 3475.19971f, true,
+       4.75f, 0.24f},
   };
 }
 
