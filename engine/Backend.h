@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/KeyboardState.h"
@@ -18,6 +19,14 @@ class Backend {
   // Whether a device to render with can be had.
   virtual bool SelectDevice() = 0;
   virtual void InitWindowed(WindowHandle window) = 0;
+  // The same, with `attached` run once on this thread as soon as the device no longer waits on
+  // the window system: a device that compiles its shaders next runs it before that, so that
+  // the caller's own work (reading pictures ahead) has the cores the compiler leaves. Where
+  // there is no such point, before the rest.
+  virtual void InitWindowed(WindowHandle window, const std::function<void()>& attached) {
+    attached();
+    InitWindowed(window);
+  }
   virtual void ClearFrame() = 0;
   virtual void Render(const Scene& scene, const Camera& camera, const TextureTable& textures) = 0;
   virtual void PresentFrame() = 0;

@@ -11,7 +11,10 @@
 bool Engine::SelectDevice() { return backend_.SelectDevice(); }
 
 bool Engine::InitWindowed(WindowHandle window, bool, std::int32_t) {
-  backend_.InitWindowed(window);
+  backend_.InitWindowed(window, [this] {
+    initialised_ = true;
+    StartPrefetch();
+  });
   return true;
 }
 
@@ -65,11 +68,15 @@ std::string Engine::Resolve(const std::string& file) const {
 }
 
 void Engine::PrefetchImages(const std::vector<std::string>& files) {
-  std::vector<std::string> paths;
   // One that no folder holds is not read ahead: loading it says so.
   for (const std::string& file : files)
-    if (std::optional<std::string> path = Find(file)) paths.push_back(std::move(*path));
-  prefetch_.Start(std::move(paths), [&backend = backend_](const std::string& path) {
+    if (std::optional<std::string> path = Find(file)) toPrefetch_.push_back(std::move(*path));
+  if (initialised_) StartPrefetch();
+}
+
+void Engine::StartPrefetch() {
+  if (toPrefetch_.empty()) return;
+  prefetch_.Start(std::exchange(toPrefetch_, {}), [&backend = backend_](const std::string& path) {
     return backend.LoadImage(path);
   });
 }
@@ -83,6 +90,7 @@ TextureImage Engine::ReadImage(const std::string& file) {
     throw RuntimeError("cannot read texture file \"" + file + "\": no such file in " + folders);
   }
   const std::string& path = *found;
+  StartPrefetch();
   if (std::optional<TextureImage> image = prefetch_.Take(path)) return std::move(*image);
   return backend_.LoadImage(path);
 }

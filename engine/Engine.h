@@ -37,8 +37,12 @@ class Engine {
   // several search folders, the first that holds the file is taken, and the first of all when
   // none does.
   std::string Resolve(const std::string& file) const;
-  // Starts reading the pictures in `files` (resolved now) on threads of their own, so that
-  // loading them later finds them read. Nothing is lost if they are never loaded.
+  // Reads the pictures in `files` (resolved now) ahead, on threads of their own, so that
+  // loading them later finds them read. Nothing is lost if they are never loaded. Asked for
+  // before the device is initialised, the reading begins once InitWindowed has the device
+  // attached to its window, or when a picture is first loaded: selecting and attaching the
+  // device wait on the window system's replies, which come late while other threads keep the
+  // cores busy, and the shaders compiled after that leave a core to spare.
   void PrefetchImages(const std::vector<std::string>& files);
   // The picture in `file`, read ahead or read now; a RuntimeError naming the file when it
   // cannot be read, either way, and every folder looked in when there were several and none
@@ -58,12 +62,16 @@ class Engine {
  private:
   // The path of `file`, as Resolve gives it; nothing when of several folders none holds it.
   std::optional<std::string> Find(const std::string& file) const;
+  // Begins reading what PrefetchImages was asked for and has not begun.
+  void StartPrefetch();
 
   Backend& backend_;
   TextureTable textures_;
   EngineGlobals globals_;
   std::vector<std::string> searchFolders_;
   bool engineFlag_ = false;
+  bool initialised_ = false;            // InitWindowed has run
+  std::vector<std::string> toPrefetch_;  // asked for before it had
   Scene* scene_ = nullptr;
   Camera* camera_ = nullptr;
   ImagePrefetch prefetch_;  // last: its thread stops before the rest goes

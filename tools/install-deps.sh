@@ -10,7 +10,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libgl1-mesa-dri
-          libx11-dev fonts-dejavu-core help2man libgtest-dev libbenchmark-dev
+          libjpeg-dev libx11-dev fonts-dejavu-core help2man libgtest-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils imagemagick python3
           dpkg-dev lintian desktop-file-utils appstream)
 for kind in "$@"; do

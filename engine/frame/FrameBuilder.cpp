@@ -28,6 +28,9 @@ void FrameBuilder::EnsureGeometry(const Scene& scene, std::int32_t textureCount)
   stacks_.clear();
   std::vector<PanelVertex>& vertices = geometry_.vertices;
   std::vector<PanelBatch>& batches = geometry_.batches;
+  std::size_t panelCount = 0;
+  for (const auto& group : groups) panelCount += group->Panels().size();
+  vertices.reserve(panelCount * 6);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const auto& panels = groups[g]->Panels();
     builtCounts_[g] = panels.size();

@@ -20,10 +20,14 @@ bool GlBackend::SelectDevice() {
   return true;
 }
 
-void GlBackend::InitWindowed(WindowHandle handle) {
+void GlBackend::InitWindowed(WindowHandle handle) { InitWindowed(handle, [] {}); }
+
+void GlBackend::InitWindowed(WindowHandle handle, const std::function<void()>& attached) {
   context_.Attach(static_cast<QWindow*>(handle));
+  attached();
   QOpenGLFunctions_3_3_Core& gl = context_.Gl();
   submitter_.Create(gl);
+  submitter_.PrepareDrawing();
   if (const GLenum error = gl.glGetError(); error != GL_NO_ERROR)
     throw RuntimeError(GlErrorText(error) + " while setting up a " +
                        SizeText(context_.Drawable()) + " view");

@@ -29,6 +29,7 @@ class GlBackend : public Backend {
   bool SelectDevice() override;
   // `window` is the QWindow* of the 3D view, created with ViewSurfaceFormat().
   void InitWindowed(WindowHandle window) override;
+  void InitWindowed(WindowHandle window, const std::function<void()>& attached) override;
   void ClearFrame() override;
   void Render(const Scene& scene, const Camera& camera, const TextureTable& textures) override;
   void PresentFrame() override;

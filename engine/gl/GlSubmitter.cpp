@@ -142,6 +142,31 @@ int GlSubmitter::Submit(const FrameDraw& frame, const GlTextures& textures) {
   return calls;
 }
 
+void GlSubmitter::PrepareDrawing() {
+  UseProgram(ViewSetup{});
+  SetOffset({0, 0, 0});
+  GLuint texture = 0;
+  gl_->glGenTextures(1, &texture);
+  gl_->glBindTexture(GL_TEXTURE_2D, texture);
+  const std::uint8_t texels[2 * 2 * 4] = {};
+  gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  gl_->glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  SetTextureParameters(*gl_, 1);
+  if (!streamVao_) {
+    gl_->glGenVertexArrays(1, &streamVao_);
+    gl_->glGenBuffers(1, &streamVbo_);
+  }
+  gl_->glBindVertexArray(streamVao_);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  const PanelVertex point[3] = {};  // three corners on one point
+  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof point), point, GL_STREAM_DRAW);
+  SetupPanelAttributes(*gl_);
+  gl_->glDrawArrays(GL_TRIANGLES, 0, 3);
+  gl_->glFlush();
+  gl_->glDeleteTextures(1, &texture);
+}
+
 int GlSubmitter::DrawBatches(std::span<const PanelBatch> batches, const FrameDraw& frame,
                              const GlTextures& textures) {
   for (const PanelBatch& batch : batches) {

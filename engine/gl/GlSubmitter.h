@@ -23,6 +23,11 @@ class GlSubmitter {
   void Upload(const StaticGeometry& geometry);
   // Draws `frame` into the cleared view; returns how many draw calls it made.
   int Submit(const FrameDraw& frame, const GlTextures& textures);
+  // One triangle of no area, which makes no fragment, drawn and flushed with the panels'
+  // program and state and a small picture stored and filtered as the textures are: a driver
+  // that makes its shader code at the first draw with a state (llvmpipe) makes it here, as
+  // the device starts, instead of in the first frame.
+  void PrepareDrawing();
 
  private:
   void UseProgram(const ViewSetup& view);

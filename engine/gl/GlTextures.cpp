@@ -9,6 +9,15 @@
 #include "engine/gl/GlErrorText.h"
 #include "engine/images/Mipmaps.h"
 
+void SetTextureParameters(QOpenGLFunctions_3_3_Core& gl, GLint maxLevel) {
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
 bool GlTextures::Ensure(QOpenGLFunctions_3_3_Core& gl, GlContext::TexStorage2D texStorage2D,
                         const TextureTable& textures) {
   const auto& entries = textures.Entries();
@@ -52,12 +61,7 @@ bool GlTextures::Ensure(QOpenGLFunctions_3_3_Core& gl, GlContext::TexStorage2D t
                         smaller[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                         smaller[level].rgba.data());
     }
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(smaller.size()));
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    SetTextureParameters(gl, GLint(smaller.size()));
     if (const GLenum error = gl.glGetError(); error != GL_NO_ERROR)
       throw RuntimeError(GlErrorText(error) + " while uploading texture \"" + entries[i].name +
                          "\"");

@@ -10,6 +10,10 @@
 class QOpenGLFunctions_3_3_Core;
 class TextureTable;
 
+// The filtering and wrapping of every texture bound to GL_TEXTURE_2D, with levels 0 to
+// `maxLevel`.
+void SetTextureParameters(QOpenGLFunctions_3_3_Core& gl, GLint maxLevel);
+
 // The textures as OpenGL holds them, by texture id: each picture of the table uploaded once
 // with its mipmap chain, and again only when the table holds another picture under its id.
 class GlTextures {

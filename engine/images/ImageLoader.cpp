@@ -5,11 +5,17 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/RuntimeError.h"
+
+// After <cstdio>: the library's header uses FILE and size_t without including them.
+#include <jpeglib.h>
 
 namespace {
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
@@ -52,6 +58,13 @@ std::string Incompleteness(const QString& name, const QByteArray& format) {
   return {};
 }
 
+// Four bytes in the machine's order.
+std::uint32_t Word(const std::uint8_t* at) {
+  std::uint32_t v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+
 // The plain 24-bit BMP that most of the tower's pictures come as, decoded straight into
 // RGBA: at start-up Qt's decoder and its two conversions take several times as long. Anything
 // else in the header, or a file too short for its rows, is left to Qt and its checks.
@@ -77,7 +90,20 @@ bool DecodePlainBmp(const QByteArray& file, TextureImage& out) {
     // A positive height stores the rows bottom-up.
     const std::uint8_t* in = data + rowBytes * std::size_t(height > 0 ? rows - 1 - y : y);
     std::uint8_t* px = out.rgba.data() + std::size_t(y) * std::size_t(width) * 4;
-    for (int x = 0; x < width; ++x, in += 3, px += 4) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four pixels at a time, as three words in and four out.
+      for (; x + 4 <= width; x += 4, in += 12, px += 16) {
+        const std::uint32_t w0 = Word(in), w1 = Word(in + 4), w2 = Word(in + 8);
+        const std::uint32_t out[4] = {
+            ((w0 >> 16) & 0xFFu) | (w0 & 0xFF00u) | ((w0 & 0xFFu) << 16) | 0xFF000000u,
+            ((w1 >> 8) & 0xFFu) | ((w1 & 0xFFu) << 8) | ((w0 >> 24) << 16) | 0xFF000000u,
+            (w2 & 0xFFu) | ((w1 >> 24) << 8) | (w1 & 0xFF0000u) | 0xFF000000u,
+            (w2 >> 24) | ((w2 >> 8) & 0xFF00u) | ((w2 & 0xFF00u) << 8) | 0xFF000000u};
+        std::memcpy(px, out, sizeof out);
+      }
+    }
+    for (; x < width; ++x, in += 3, px += 4) {
       px[0] = in[2];
       px[1] = in[1];
       px[2] = in[0];
@@ -85,6 +111,53 @@ bool DecodePlainBmp(const QByteArray& file, TextureImage& out) {
     }
   }
   return true;
+}
+
+// A colour JPEG decoded by libjpeg straight into RGBA rows, with the settings Qt's decoder uses
+// for it (the library's defaults: accurate inverse DCT, smooth upsampling), so the same
+// pixels: Qt's handler decodes to RGB rows and converts them, and the texture would then swap
+// red and blue once more. Anything else (grey, CMYK, a decoder warning, an error) is left to
+// Qt, with nothing decoded here kept.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+void JpegExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+// Only plain data between setjmp and the jumps to it.
+bool DecodeColourJpeg(const std::uint8_t* data, std::size_t size, int width, int height,
+                      std::uint8_t* rgba) {
+  jpeg_decompress_struct info;
+  JpegErrors errors;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegExit;
+  errors.manager.output_message = JpegQuiet;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  bool decoded = false;
+  if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.num_components == 3 &&
+      info.jpeg_color_space == JCS_YCbCr && int(info.image_width) == width &&
+      int(info.image_height) == height) {
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = rgba + std::size_t(info.output_scanline) * std::size_t(width) * 4;
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    decoded = errors.manager.num_warnings == 0;
+  }
+  jpeg_destroy_decompress(&info);
+  return decoded;
 }
 
 std::string SizeText(const QSize& size) {
@@ -107,9 +180,19 @@ TextureImage LoadImageFile(const std::string& path) {
     const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(26) : QByteArray();
     if (head.size() == 26 && head.startsWith("BM") && Le(head, 14, 4) == 40 &&
         info.size() <= qint64(kImageAllocationLimitMB) * 1024 * 1024) {
-      file.seek(0);
       TextureImage plain;
-      if (DecodePlainBmp(file.readAll(), plain)) return plain;
+      // The file's pages mapped, not copied: at start-up a copy's fresh pages cost more than
+      // reading them.
+      if (uchar* mapped = file.map(0, info.size())) {
+        const bool decoded = DecodePlainBmp(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(info.size())),
+            plain);
+        file.unmap(mapped);
+        if (decoded) return plain;
+      } else {
+        file.seek(0);
+        if (DecodePlainBmp(file.readAll(), plain)) return plain;
+      }
     }
     if (head.size() == 26 && head.startsWith("BM") && Le(head, 14, 4) >= 40) {
       const QSize size(std::int32_t(Le(head, 18, 4)), std::abs(std::int32_t(Le(head, 22, 4))));
@@ -136,6 +219,21 @@ TextureImage LoadImageFile(const std::string& path) {
   // decodes to, so the pixels land in the texture's own memory. At start-up the fresh pages of
   // a decoder's own image and of a converted copy cost more than the decoding itself.
   TextureImage out;
+  if (declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg")) {
+    QFile file(name);
+    uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+    if (mapped) {
+      out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
+      const bool decoded = DecodeColourJpeg(mapped, std::size_t(file.size()), declared.width(),
+                                            declared.height(), out.rgba.data());
+      file.unmap(mapped);
+      if (decoded) {
+        out.width = declared.width();
+        out.height = declared.height();
+        return out;
+      }
+    }
+  }
   QImage image;
   if (declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg")) {
     out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
@@ -158,10 +256,17 @@ TextureImage LoadImageFile(const std::string& path) {
     for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
       std::uint32_t argb;
       std::memcpy(&argb, px + i, 4);
-      px[i] = std::uint8_t(argb >> 16);
-      px[i + 1] = std::uint8_t(argb >> 8);
-      px[i + 2] = std::uint8_t(argb);
-      px[i + 3] = 255;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Red and blue change places, as one word.
+        const std::uint32_t rgba =
+            ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16) | 0xFF000000u;
+        std::memcpy(px + i, &rgba, 4);
+      } else {
+        px[i] = std::uint8_t(argb >> 16);
+        px[i + 1] = std::uint8_t(argb >> 8);
+        px[i + 2] = std::uint8_t(argb);
+        px[i + 3] = 255;
+      }
     }
     return out;
   }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -191,6 +193,64 @@ TEST(Engine, PicturesReadAheadAreLoadedOnceFromTheSameFolder) {
   std::sort(read.begin(), read.end());  // those read ahead may be read in any order
   EXPECT_EQ(read, (std::vector<std::string>{"/elsewhere/granite.bmp", "/opt/ascentor/brick1.bmp",
                                             "/opt/ascentor/granite.bmp", "/opt/ascentor/marbl3.bmp"}));
+}
+
+// Pictures asked to be read ahead before the device is initialised wait until it is attached
+// to its window: selecting the device runs without them beside it. Where it is never
+// initialised, none is read ahead until a picture is loaded, and that one is read once.
+TEST(Engine, PicturesReadAheadWaitForTheDeviceToBeAttached) {
+  class AttachingBackend : public HeadlessBackend {
+   public:
+    using HeadlessBackend::InitWindowed;
+    void InitWindowed(WindowHandle window, const std::function<void()>& attached) override {
+      readBeforeAttached = Reads();
+      attached();
+      HeadlessBackend::InitWindowed(window);
+    }
+    TextureImage LoadImage(const std::string& path) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reads_.push_back(path);
+      return TextureImage{1, 1, {0, 0, 0, 255}, {}};
+    }
+    std::vector<std::string> Reads() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::vector<std::string> reads = reads_;
+      std::sort(reads.begin(), reads.end());
+      return reads;
+    }
+    std::vector<std::string> readBeforeAttached{"not attached"};
+
+   private:
+    std::mutex mutex_;
+    std::vector<std::string> reads_;
+  };
+  const auto aWhile = std::chrono::milliseconds(30);  // for a reading thread, had one begun
+
+  AttachingBackend attaching;
+  {
+    Engine engine(attaching);
+    engine.SetSearchFolder("/opt/ascentor");
+    engine.PrefetchImages({"brick1.bmp", "granite.bmp"});
+    EXPECT_TRUE(engine.SelectDevice());
+    std::this_thread::sleep_for(aWhile);
+    engine.InitWindowed(nullptr, true, 0);
+    EXPECT_TRUE(attaching.readBeforeAttached.empty());
+    EXPECT_EQ(engine.ReadImage("granite.bmp").width, 1);
+    EXPECT_EQ(engine.ReadImage("brick1.bmp").width, 1);
+  }
+  EXPECT_EQ(attaching.Reads(),
+            (std::vector<std::string>{"/opt/ascentor/brick1.bmp", "/opt/ascentor/granite.bmp"}));
+
+  AttachingBackend never;
+  {
+    Engine engine(never);
+    engine.SetSearchFolder("/opt/ascentor");
+    engine.PrefetchImages({"granite.bmp"});
+    std::this_thread::sleep_for(aWhile);
+    EXPECT_TRUE(never.Reads().empty());
+    EXPECT_EQ(engine.ReadImage("granite.bmp").width, 1);
+  }
+  EXPECT_EQ(never.Reads(), (std::vector<std::string>{"/opt/ascentor/granite.bmp"}));
 }
 
 // Of several folders, each picture comes from the first that holds it; one that none holds is

@@ -1,6 +1,7 @@
 #include "engine/images/ImageLoader.h"
 
 #include <QImage>
+#include <QImageWriter>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,26 +83,42 @@ TEST(ImageLoader, PlainBmpDecodesAsQtDecodesIt) {
 }
 
 // JPEGs are decoded straight into the texture's memory: the pixels must be those of Qt's own
-// decoding converted to RGBA, for colour and grey pictures alike.
+// decoding converted to RGBA, for colour and grey pictures alike, baseline and progressive,
+// at odd sizes (no row or block lines up by chance) and at a texture's.
 TEST(ImageLoader, JpegDecodesAsQtDecodesIt) {
-  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_Grayscale8}) {
-    const std::string name = format == QImage::Format_RGB32 ? "colour.jpg" : "grey.jpg";
-    QImage picture(37, 21, format);  // odd sizes: no row or block lines up by chance
+  struct Case {
+    const char* name;
+    QImage::Format format;
+    int width, height, quality;
+    bool progressive;
+  };
+  const Case cases[] = {
+      {"colour.jpg", QImage::Format_RGB32, 37, 21, 90, false},
+      {"grey.jpg", QImage::Format_Grayscale8, 37, 21, 90, false},
+      {"progressive.jpg", QImage::Format_RGB32, 45, 19, 90, true},
+      {"texture.jpg", QImage::Format_RGB32, 256, 128, 75, false},
+  };
+  for (const Case& c : cases) {
+    QImage picture(c.width, c.height, c.format);
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x)
-        picture.setPixel(x, y, format == QImage::Format_RGB32 ? qRgb(x * 7, y * 11, (x * y) % 256)
-                                                              : uint((x * 7 + y * 3) % 256));
-    const std::string path = Temp(name);
-    ASSERT_TRUE(picture.save(QString::fromStdString(path), "JPEG", 90));
+        picture.setPixel(x, y, c.format == QImage::Format_RGB32
+                                   ? qRgb((x * 7) % 256, (y * 11) % 256, (x * y) % 256)
+                                   : uint((x * 7 + y * 3) % 256));
+    const std::string path = Temp(c.name);
+    QImageWriter writer(QString::fromStdString(path), "JPEG");
+    writer.setQuality(c.quality);
+    writer.setProgressiveScanWrite(c.progressive);
+    ASSERT_TRUE(writer.write(picture)) << c.name;
     const TextureImage image = LoadImageFile(path);
     const QImage qt = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGBA8888);
-    ASSERT_EQ(image.width, qt.width()) << name;
-    ASSERT_EQ(image.height, qt.height()) << name;
-    ASSERT_EQ(image.rgba.size(), std::size_t(qt.width()) * std::size_t(qt.height()) * 4) << name;
+    ASSERT_EQ(image.width, qt.width()) << c.name;
+    ASSERT_EQ(image.height, qt.height()) << c.name;
+    ASSERT_EQ(image.rgba.size(), std::size_t(qt.width()) * std::size_t(qt.height()) * 4) << c.name;
     for (int y = 0; y < qt.height(); ++y)
       ASSERT_TRUE(std::equal(image.rgba.begin() + long(y) * qt.width() * 4,
                              image.rgba.begin() + long(y + 1) * qt.width() * 4, qt.constScanLine(y)))
-          << name << " row " << y;
+          << c.name << " row " << y;
   }
 }
 

@@ -54,6 +54,35 @@ TEST(Mipmaps, LargePictureGetsEveryLevelFromTheOneAbove) {
   EXPECT_EQ(levels[1].rgba[0], std::uint8_t((a[0] + a[4] + a[256 * 4] + a[256 * 4 + 4] + 2) / 4));
 }
 
+// Every texel of every level is the rounded mean of its 2 x 2 block, whatever the width does to
+// the several texels made at a time: widths around such groups, on a picture of random bytes
+// (alpha included), each output checked against the block's own four values.
+TEST(Mipmaps, EvenSizesAverageEachBlockRoundedAtEveryWidth) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return std::uint8_t(seed >> 24);
+  };
+  for (const int width : {2, 4, 6, 8, 10, 14, 16, 18, 30, 32, 34, 64, 98}) {
+    TextureImage base{width, 6, {}, {}};
+    for (int i = 0; i < width * 6 * 4; ++i) base.rgba.push_back(next());
+    const auto levels = BuildMipmapLevels(base);
+    ASSERT_FALSE(levels.empty());
+    const TextureImage& half = levels[0];
+    ASSERT_EQ(half.width, width / 2);
+    ASSERT_EQ(half.height, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width / 2; ++x)
+        for (int ch = 0; ch < 4; ++ch) {
+          auto at = [&](int sx, int sy) { return int(base.rgba[std::size_t((sy * width + sx) * 4 + ch)]); };
+          const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                          at(2 * x + 1, 2 * y + 1);
+          ASSERT_EQ(int(half.rgba[std::size_t((y * half.width + x) * 4 + ch)]), (sum + 2) / 4)
+              << "width " << width << " texel " << x << "," << y << " channel " << ch;
+        }
+  }
+}
+
 // A chain handed in with the picture is used only when it is the one BuildMipmapLevels makes.
 TEST(Mipmaps, ChainOfAPictureIsKnownByItsSizes) {
   const TextureImage base = Grey(8, 2, [](int x, int) { return std::uint8_t(x); });
