@@ -34,19 +34,24 @@ std::int32_t BuildNode(PanelTree& tree, const Extents& extents, std::vector<std:
       }
     return index;
   }
-  // Split at the median of the panel centres along the axis where they spread most.
-  std::array<double, 3> clo{1e300, 1e300, 1e300}, chi{-1e300, -1e300, -1e300};
-  for (std::int32_t i = first; i < first + count; ++i) {
+  // Split at the median of the panel centres along the axis where they spread most (the
+  // spread of the sums lo + hi is twice theirs, exactly).
+  const std::array<double, 3>& t0 = twice[std::size_t(order[std::size_t(first)])];
+  double lo0 = t0[0], lo1 = t0[1], lo2 = t0[2];
+  double hi0 = lo0, hi1 = lo1, hi2 = lo2;
+  for (std::int32_t i = first + 1; i < first + count; ++i) {
     const std::array<double, 3>& t = twice[std::size_t(order[std::size_t(i)])];
-    for (std::size_t a = 0; a < 3; ++a) {
-      const double c = 0.5 * t[a];
-      clo[a] = std::min(clo[a], c);
-      chi[a] = std::max(chi[a], c);
-    }
+    lo0 = std::min(lo0, t[0]);
+    hi0 = std::max(hi0, t[0]);
+    lo1 = std::min(lo1, t[1]);
+    hi1 = std::max(hi1, t[1]);
+    lo2 = std::min(lo2, t[2]);
+    hi2 = std::max(hi2, t[2]);
   }
+  const std::array<double, 3> spread{hi0 - lo0, hi1 - lo1, hi2 - lo2};
   int axis = 0;
   for (int a = 1; a < 3; ++a)
-    if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
+    if (spread[std::size_t(a)] > spread[std::size_t(axis)]) axis = a;
   const std::int32_t half = count / 2;
   const std::size_t k = std::size_t(axis);
   std::nth_element(order.begin() + first, order.begin() + first + half, order.begin() + first + count,
