@@ -48,13 +48,17 @@ void StillPlanes::Build(const std::vector<PanelGroup>& groups,
   placed.reserve(count);
   std::vector<Found> found;
   std::size_t slots = 16;
-  while (slots < 2 * count) slots *= 2;
+  int shift = 60;  // the product's top bits, those that all of the key's bits reach
+  while (slots < 2 * count) {
+    slots *= 2;
+    --shift;
+  }
   std::vector<std::int32_t> table(slots, -1);
   auto planeOf = [&](std::int32_t a, double coord) {
     const double key = coord + 0.0;  // -0 + 0 is 0
     std::uint64_t bits;
     std::memcpy(&bits, &key, sizeof bits);
-    std::size_t slot = std::size_t(((bits ^ std::uint64_t(a)) * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+    std::size_t slot = std::size_t(((bits + std::uint64_t(a)) * 0x9E3779B97F4A7C15ull) >> shift);
     for (;; slot = (slot + 1) & (slots - 1)) {
       std::int32_t& entry = table[slot];
       if (entry < 0) {
