@@ -23,16 +23,7 @@ double BoxDistance(const std::array<double, 3>& eye, const Box3& box) {
 }
 
 double PartDistance(const std::array<double, 3>& eye, const PanelPart& part) {
-  const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
-                    v = std::size_t(kV[part.axis]);
-  const auto [u0, u1, v0, v1] = PointBounds(part.points.data(), part.count);
-  Box3 box;
-  box.lo[a] = box.hi[a] = part.coord;
-  box.lo[u] = u0;
-  box.hi[u] = u1;
-  box.lo[v] = v0;
-  box.hi[v] = v1;
-  return BoxDistance(eye, box);
+  return BoxDistance(eye, PartBounds(part));
 }
 
 double PartArea(const PanelPart& part) {

@@ -147,6 +147,19 @@ PanelPart WholePart(const Box3& flat) {
   return part;
 }
 
+Box3 PartBounds(const PanelPart& part) {
+  const std::size_t a = std::size_t(part.axis), u = std::size_t(kU[part.axis]),
+                    v = std::size_t(kV[part.axis]);
+  const auto [u0, u1, v0, v1] = PointBounds(part.points.data(), part.count);
+  Box3 box;
+  box.lo[a] = box.hi[a] = part.coord;
+  box.lo[u] = u0;
+  box.hi[u] = u1;
+  box.lo[v] = v0;
+  box.hi[v] = v1;
+  return box;
+}
+
 void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& out) {
   // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on
@@ -158,16 +171,7 @@ void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
     if (hit.clip >= 0) {
       PanelPart& clip = parts[std::size_t(hit.clip)];
       DropStraightCorners(clip);
-      const std::size_t a = std::size_t(clip.axis), u = std::size_t(kU[clip.axis]),
-                        v = std::size_t(kV[clip.axis]);
-      const auto [u0, u1, v0, v1] = PointBounds(clip.points.data(), clip.count);
-      Box3 box;
-      box.lo[a] = box.hi[a] = clip.coord;
-      box.lo[u] = u0;
-      box.hi[u] = u1;
-      box.lo[v] = v0;
-      box.hi[v] = v1;
-      if (!MayCoverAPixel(box, view)) continue;
+      if (!MayCoverAPixel(PartBounds(clip), view)) continue;
       const double area = std::abs(TwiceSignedArea(clip.points.data(), clip.count)) / 2;
       if (area >= kWorthClipping * clip.panelArea || ReachesNearPlane(clip, view)) hit.clip = -1;
     }

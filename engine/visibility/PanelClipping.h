@@ -59,6 +59,8 @@ int CutToView(PanelPart& part, const ViewSetup& view);
 // The whole of a flat box (a panel's) as a part: its rectangle, in the plane across the axis
 // along which the box is flat.
 PanelPart WholePart(const Box3& flat);
+// The flat box that bounds a part: its corners' rectangle, in the part's plane.
+Box3 PartBounds(const PanelPart& part);
 
 // Grows `into` to the convex hull of both parts (of one panel), or to their bounding
 // rectangle where the hull has more corners than a part holds: either holds all of both.

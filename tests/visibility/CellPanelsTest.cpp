@@ -135,14 +135,7 @@ TEST(CellPanelsParts, APanelUnderTwoRoomsIsDrawnInThePartsEachRoomSees) {
     const PanelPart& part = parts[std::size_t(hit.clip)];
     EXPECT_EQ(part.axis, 1);
     EXPECT_EQ(part.coord, 0);
-    std::array<double, 4> b = {1e9, -1e9, 1e9, -1e9};
-    for (int i = 0; i < part.count; ++i) {
-      b[0] = std::min(b[0], part.points[std::size_t(i)][0]);
-      b[1] = std::max(b[1], part.points[std::size_t(i)][0]);
-      b[2] = std::min(b[2], part.points[std::size_t(i)][1]);
-      b[3] = std::max(b[3], part.points[std::size_t(i)][1]);
-    }
-    floor.push_back(b);
+    floor.push_back(tiny::BoundsOf(part));
   }
   std::sort(floor.begin(), floor.end());
   ASSERT_EQ(floor.size(), 2u);

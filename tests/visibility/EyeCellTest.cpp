@@ -60,18 +60,6 @@ TEST_F(EyeCellFixture, ABoxOutsideTheCellIsHiddenWhenNoSightLineThroughTheDoorMe
   for (const Case& c : cases) EXPECT_EQ(cell_.Hides(c.box, false), c.hidden) << c.name;
 }
 
-// The bounds of a part in its plane's two coordinates: {u0, u1, v0, v1}.
-std::array<double, 4> BoundsOf(const PanelPart& part) {
-  std::array<double, 4> b = {1e9, -1e9, 1e9, -1e9};
-  for (int i = 0; i < part.count; ++i) {
-    b[0] = std::min(b[0], part.points[std::size_t(i)][0]);
-    b[1] = std::max(b[1], part.points[std::size_t(i)][0]);
-    b[2] = std::min(b[2], part.points[std::size_t(i)][1]);
-    b[3] = std::max(b[3], part.points[std::size_t(i)][1]);
-  }
-  return b;
-}
-
 TEST_F(EyeCellFixture, APanelOutsideTheCellIsCutToTheSightLinesThroughTheDoor) {
   const Vector3 eye = {5, 5, 5};
   ASSERT_TRUE(Build(eye));
@@ -85,7 +73,7 @@ TEST_F(EyeCellFixture, APanelOutsideTheCellIsCutToTheSightLinesThroughTheDoor) {
   EXPECT_EQ(part.axis, 0);
   EXPECT_EQ(part.coord, 20);
   EXPECT_EQ(part.panelArea, 100);
-  const auto [y0, y1, z0, z1] = BoundsOf(part);
+  const auto [y0, y1, z0, z1] = tiny::BoundsOf(part);
   EXPECT_EQ(y0, 0);
   EXPECT_EQ(y1, 10);
   EXPECT_LE(z0, 2);
@@ -106,7 +94,7 @@ TEST_F(EyeCellFixture, APanelNoSightLineThroughTheDoorReachesIsLeftOutAndOneInTh
   const Box3 floor = {{0, 0, 0}, {10, 0, 10}};
   PanelPart own = WholePart(floor);
   ASSERT_TRUE(cell_.CutToOpenings(floor, view, own));
-  EXPECT_EQ(BoundsOf(own), (std::array<double, 4>{0, 10, 0, 10}));
+  EXPECT_EQ(tiny::BoundsOf(own), (std::array<double, 4>{0, 10, 0, 10}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/visibility/CellGrid.h"
 #include "engine/visibility/FacePanels.h"
 #include "engine/visibility/OccluderPlanes.h"
+#include "engine/visibility/PanelClipping.h"
 #include "engine/visibility/PanelGroup.h"
 #include "engine/visibility/ViewMath.h"
 
@@ -87,6 +89,18 @@ struct Scene {
 // at depth d is d / 100 wide.
 inline ViewSetup View(const Vector3& eye, const Vector3& forward, const Vector3& up = {0, 1, 0}) {
   return MakeViewSetup(eye, forward, up, 90, 1.0, 1.0, 1000, 200, 200);
+}
+
+// The bounds of a part in its plane's two coordinates: {u0, u1, v0, v1}.
+inline std::array<double, 4> BoundsOf(const PanelPart& part) {
+  std::array<double, 4> b = {1e9, -1e9, 1e9, -1e9};
+  for (int i = 0; i < part.count; ++i) {
+    b[0] = std::min(b[0], part.points[std::size_t(i)][0]);
+    b[1] = std::max(b[1], part.points[std::size_t(i)][0]);
+    b[2] = std::min(b[2], part.points[std::size_t(i)][1]);
+    b[3] = std::max(b[3], part.points[std::size_t(i)][1]);
+  }
+  return b;
 }
 
 }  // namespace tiny
