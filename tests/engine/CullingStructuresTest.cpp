@@ -277,10 +277,14 @@ TEST(CullingStructuresTest, TheTowersPlanesFacesAndCellsAreTheOnesMadeThePlainWa
       count += plainPlanes[a].size();
       for (std::size_t i = 0; i < plainPlanes[a].size(); ++i) {
         EXPECT_TRUE(still.byAxis[a][i] == plainPlanes[a][i]) << a << " " << i;
-        if (&moving == &cases.front()) ExpectPlainGrid(still.byAxis[a][i]);
+        if (&moving == &cases.front()) {
+          ExpectPlainGrid(still.byAxis[a][i]);
+        }
       }
     }
-    if (&moving == &cases.front()) EXPECT_GT(count, 300u);  // the whole tower's
+    if (&moving == &cases.front()) {
+      EXPECT_GT(count, 300u);  // the whole tower's
+    }
 
     FacePanelIndex faces;
     faces.Build(groups, at, moving, still);
