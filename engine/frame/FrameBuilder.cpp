@@ -1,7 +1,6 @@
 #include "engine/frame/FrameBuilder.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <utility>
 
@@ -31,6 +30,7 @@ void FrameBuilder::EnsureGeometry(const Scene& scene, std::int32_t textureCount)
   std::size_t panelCount = 0;
   for (const auto& group : groups) panelCount += group->Panels().size();
   vertices.reserve(panelCount * 6);
+  std::vector<std::size_t> order, starts;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const auto& panels = groups[g]->Panels();
     builtCounts_[g] = panels.size();
@@ -38,17 +38,25 @@ void FrameBuilder::EnsureGeometry(const Scene& scene, std::int32_t textureCount)
     stacks_.emplace_back(panels);
     layout_.first[g].resize(panels.size());
     layout_.texture[g].resize(panels.size());
-    std::vector<std::size_t> order(panels.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return panels[a].textureId < panels[b].textureId;
-    });
+    // The panels by texture, each texture's in the order they come (a counting sort). The
+    // texture id named is the least of those not loaded.
+    const PanelRecord* unloaded = nullptr;
+    for (const PanelRecord& panel : panels)
+      if ((panel.textureId < 1 || panel.textureId > textureCount) &&
+          (!unloaded || panel.textureId < unloaded->textureId))
+        unloaded = &panel;
+    if (unloaded)
+      throw RuntimeError("a panel of group \"" + groups[g]->Name() + "\" uses texture id " +
+                         std::to_string(unloaded->textureId) + ", but " +
+                         std::to_string(textureCount) + " textures are loaded");
+    starts.assign(std::size_t(textureCount) + 2, 0);
+    for (const PanelRecord& panel : panels) ++starts[std::size_t(panel.textureId) + 1];
+    for (std::size_t t = 1; t < starts.size(); ++t) starts[t] += starts[t - 1];
+    order.resize(panels.size());
+    for (std::size_t i = 0; i < panels.size(); ++i)
+      order[starts[std::size_t(panels[i].textureId)]++] = i;
     for (std::size_t k = 0; k < order.size(); ++k) {
       const PanelRecord& panel = panels[order[k]];
-      if (panel.textureId < 1 || panel.textureId > textureCount)
-        throw RuntimeError("a panel of group \"" + groups[g]->Name() + "\" uses texture id " +
-                           std::to_string(panel.textureId) + ", but " +
-                           std::to_string(textureCount) + " textures are loaded");
       const std::int32_t first = std::int32_t(vertices.size());
       if (batches.empty() || batches.back().group != std::int32_t(g) ||
           batches.back().texture != panel.textureId)

@@ -21,6 +21,7 @@ struct CellLayer {
   std::vector<double> xs, zs;
   std::vector<int> xPlanes, zPlanes;  // the planes they are, in the still planes
   std::size_t first = 0;              // its first cell
+  bool operator==(const CellLayer&) const = default;
 };
 
 class CellGrid {

@@ -17,10 +17,19 @@ PlanePanels::Along(double lo, double hi) const {
 void FacePanelIndex::Build(const std::vector<PanelGroup>& groups,
                            const std::vector<std::array<double, 3>>& builtAt,
                            const std::vector<bool>& moving, const StillPlanes& still) {
-  for (std::size_t a = 0; a < 3; ++a) {
-    byPlane[a].assign(still.byAxis[a].size(), {});
-    for (PlanePanels& list : byPlane[a]) list.along = a == 0 ? 0 : 1;  // Y, or Z for floors
-  }
+  // Each panel's box and plane found first, so that each plane's list is made in one go.
+  struct Found {
+    Box3 box;
+    std::int32_t group, panel;
+    std::int32_t axis, plane;
+  };
+  std::size_t count = 0;
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    if (!moving[g]) count += groups[g].panels->size();
+  std::vector<Found> found;
+  found.reserve(count);
+  std::array<std::vector<std::int32_t>, 3> sizes;
+  for (std::size_t a = 0; a < 3; ++a) sizes[a].assign(still.byAxis[a].size(), 0);
   whole = true;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (moving[g]) continue;
@@ -45,14 +54,31 @@ void FacePanelIndex::Build(const std::vector<PanelGroup>& groups,
         whole = false;
         continue;
       }
-      const std::size_t u = std::size_t(kU[a]), v = std::size_t(kV[a]);
-      PlanePanels& list = byPlane[std::size_t(a)][std::size_t(it - planes.begin())];
-      list.panels.push_back({std::int32_t(g), std::int32_t(p),
-                             {box.lo[u], box.hi[u], box.lo[v], box.hi[v]}, box,
-                             std::uint8_t(1u << a)});
-      const std::size_t along = list.along == 0 ? u : v;
-      list.tallest = std::max(list.tallest, box.hi[along] - box.lo[along]);
+      const std::int32_t plane = std::int32_t(it - planes.begin());
+      found.push_back({box, std::int32_t(g), std::int32_t(p), a, plane});
+      ++sizes[std::size_t(a)][std::size_t(plane)];
     }
+  }
+  for (std::size_t a = 0; a < 3; ++a) {
+    auto& lists = byPlane[a];
+    lists.resize(still.byAxis[a].size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      PlanePanels& list = lists[i];
+      list.along = a == 0 ? 0 : 1;  // Y, or Z for floors
+      list.panels.clear();
+      list.panels.reserve(std::size_t(sizes[a][i]));
+      list.tallest = 0;
+    }
+  }
+  for (const Found& f : found) {
+    const std::size_t a = std::size_t(f.axis);
+    const Box3& box = f.box;
+    const std::size_t u = std::size_t(kU[a]), v = std::size_t(kV[a]);
+    PlanePanels& list = byPlane[a][std::size_t(f.plane)];
+    list.panels.push_back({f.group, f.panel, {box.lo[u], box.hi[u], box.lo[v], box.hi[v]}, box,
+                           std::uint8_t(1u << a)});
+    const std::size_t along = list.along == 0 ? u : v;
+    list.tallest = std::max(list.tallest, box.hi[along] - box.lo[along]);
   }
   for (auto& axis : byPlane)
     for (PlanePanels& list : axis)

@@ -17,6 +17,8 @@ bool OccluderPlane::RemoveRect(double u0, double u1, double v0, double v1) {
 void OccluderPlane::Finish() {
   us_.clear();
   vs_.clear();
+  us_.reserve(2 * rects_.size());
+  vs_.reserve(2 * rects_.size());
   for (const Rect2& r : rects_) {
     us_.push_back(r.u0);
     us_.push_back(r.u1);
@@ -28,23 +30,35 @@ void OccluderPlane::Finish() {
   std::sort(vs_.begin(), vs_.end());
   vs_.erase(std::unique(vs_.begin(), vs_.end()), vs_.end());
   const std::size_t nu = us_.empty() ? 0 : us_.size() - 1, nv = vs_.empty() ? 0 : vs_.size() - 1;
-  std::vector<char> covered(nu * nv, 0);
+  covered_.assign(nu * nv, 0);
+  char* covered = covered_.data();
+  const double* us = us_.data();
+  const double* vs = vs_.data();
   for (const Rect2& r : rects_) {
-    const std::size_t i0 = std::lower_bound(us_.begin(), us_.end(), r.u0) - us_.begin();
-    const std::size_t i1 = std::lower_bound(us_.begin(), us_.end(), r.u1) - us_.begin();
-    const std::size_t j0 = std::lower_bound(vs_.begin(), vs_.end(), r.v0) - vs_.begin();
-    const std::size_t j1 = std::lower_bound(vs_.begin(), vs_.end(), r.v1) - vs_.begin();
-    for (std::size_t i = i0; i < i1; ++i)
-      for (std::size_t j = j0; j < j1; ++j) covered[i * nv + j] = 1;
+    // Every end is among the cuts: the first cut not below it is the one equal to it.
+    const std::size_t i0 = std::size_t(std::lower_bound(us, us + us_.size(), r.u0) - us);
+    const std::size_t i1 = std::size_t(std::lower_bound(us + i0, us + us_.size(), r.u1) - us);
+    const std::size_t j0 = std::size_t(std::lower_bound(vs, vs + vs_.size(), r.v0) - vs);
+    const std::size_t j1 = std::size_t(std::lower_bound(vs + j0, vs + vs_.size(), r.v1) - vs);
+    for (std::size_t i = i0; i < i1; ++i) std::fill(covered + i * nv + j0, covered + i * nv + j1, 1);
   }
-  uncovered_.assign((nu + 1) * (nv + 1), 0);
-  for (std::size_t i = 0; i < nu; ++i)
-    for (std::size_t j = 0; j < nv; ++j)
-      uncovered_[(i + 1) * (nv + 1) + j + 1] = uncovered_[i * (nv + 1) + j + 1] +
-                                               uncovered_[(i + 1) * (nv + 1) + j] -
-                                               uncovered_[i * (nv + 1) + j] +
-                                               (covered[i * nv + j] ? 0 : 1);
-  covered_ = std::move(covered);
+  // Prefix sums, a row at a time: each cell adds the uncovered cells left of it in its row to
+  // the sum of the row before.
+  const std::size_t w = nv + 1;
+  uncovered_.resize(w * (nu + 1));
+  int* sums = uncovered_.data();
+  std::fill(sums, sums + w, 0);
+  for (std::size_t i = 0; i < nu; ++i) {
+    const int* above = sums + i * w;
+    int* row = sums + (i + 1) * w;
+    const char* cells = covered + i * nv;
+    int run = 0;
+    row[0] = 0;
+    for (std::size_t j = 0; j < nv; ++j) {
+      run += cells[j] ? 0 : 1;
+      row[j + 1] = above[j + 1] + run;
+    }
+  }
 }
 
 bool OccluderPlane::UncoveredRects(const Rect2& r, std::vector<Rect2>& out,

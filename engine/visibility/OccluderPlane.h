@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/visibility/Rect2.h"
@@ -30,6 +31,8 @@ class OccluderPlane {
  public:
   OccluderPlane(int axis, double coord) : axis_(axis), coord_(coord) {}
   void AddRect(double u0, double u1, double v0, double v1);
+  // Room for `count` rectangles in all, so that adding them grows nothing.
+  void Reserve(std::size_t count) { rects_.reserve(count); }
   // Takes out a rectangle added before, the same to the bit; false when there is none.
   bool RemoveRect(double u0, double u1, double v0, double v1);
   bool Empty() const { return rects_.empty(); }
@@ -56,6 +59,15 @@ class OccluderPlane {
   void OpeningsIn(const Rect2& r, std::vector<Rect2>& out, OpeningScratch& scratch) const;
   int Axis() const { return axis_; }
   double Coord() const { return coord_; }
+  // The same rectangles in the same order, and the same grid.
+  bool operator==(const OccluderPlane&) const = default;
+  // What Finish made: the rectangles, the cuts along u and v, the covered cells (row by row
+  // along u) and the prefix sums of the uncovered ones.
+  const std::vector<Rect2>& Rects() const { return rects_; }
+  const std::vector<double>& UCuts() const { return us_; }
+  const std::vector<double>& VCuts() const { return vs_; }
+  const std::vector<char>& CoveredCells() const { return covered_; }
+  const std::vector<int>& UncoveredSums() const { return uncovered_; }
 
  private:
   int axis_;

@@ -1,7 +1,8 @@
 #include "engine/visibility/OccluderPlanes.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/visibility/PanelGeometry.h"
 #include "engine/visibility/PlaneAxes.h"
@@ -28,17 +29,75 @@ void AddPanelRects(const std::vector<PanelRecord>& panels, const std::array<doub
 void StillPlanes::Build(const std::vector<PanelGroup>& groups,
                         const std::vector<std::array<double, 3>>& builtAt,
                         const std::vector<bool>& moving) {
-  std::map<std::pair<int, double>, std::size_t> index;
-  std::vector<OccluderPlane> all;
+  // Each panel's rectangle and the plane it lies in, the planes found in a hash table by axis
+  // and coordinate (open addressing): a plane's coordinate is its first panel's, and 0 and -0
+  // make one plane. Then each plane is made with all of its rectangles at once, in the order
+  // the panels come in, and the planes are sorted by coordinate.
+  struct Placed {
+    std::int32_t plane;
+    Rect2 rect;
+  };
+  struct Found {
+    std::int32_t axis, count;
+    double coord;
+  };
+  std::size_t count = 0;
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    if (!moving[g]) count += groups[g].panels->size();
+  std::vector<Placed> placed;
+  placed.reserve(count);
+  std::vector<Found> found;
+  std::size_t slots = 16;
+  int shift = 60;  // the product's top bits, those that all of the key's bits reach
+  while (slots < 2 * count) {
+    slots *= 2;
+    --shift;
+  }
+  std::vector<std::int32_t> table(slots, -1);
+  auto planeOf = [&](std::int32_t a, double coord) {
+    const double key = coord + 0.0;  // -0 + 0 is 0
+    std::uint64_t bits;
+    std::memcpy(&bits, &key, sizeof bits);
+    std::size_t slot = std::size_t(((bits + std::uint64_t(a)) * 0x9E3779B97F4A7C15ull) >> shift);
+    for (;; slot = (slot + 1) & (slots - 1)) {
+      std::int32_t& entry = table[slot];
+      if (entry < 0) {
+        entry = std::int32_t(found.size());
+        found.push_back({a, 0, coord});
+        return entry;
+      }
+      const Found& f = found[std::size_t(entry)];
+      if (f.axis == a && f.coord == coord) return entry;
+    }
+  };
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (moving[g]) continue;
-    AddPanelRects(*groups[g].panels, builtAt[g], [&](int a, double coord) -> OccluderPlane& {
-      auto [it, added] = index.try_emplace({a, coord}, all.size());
-      if (added) all.emplace_back(a, coord);
-      return all[it->second];
-    });
+    const auto& pos = builtAt[g];
+    for (const PanelRecord& panel : *groups[g].panels) {
+      const PanelBounds b = BoundsOf(panel);
+      for (int a = 0; a < 3; ++a) {
+        if (b.lo[a] != b.hi[a]) continue;
+        const int u = kU[a], v = kV[a];
+        const std::int32_t plane = planeOf(a, b.lo[a] + pos[a]);
+        ++found[std::size_t(plane)].count;
+        placed.push_back(
+            {plane, {b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]}});
+        break;
+      }
+    }
   }
+  std::vector<OccluderPlane> all;
+  all.reserve(found.size());
+  for (const Found& f : found) {
+    all.emplace_back(f.axis, f.coord);
+    all.back().Reserve(std::size_t(f.count));
+  }
+  for (const Placed& p : placed)
+    all[std::size_t(p.plane)].AddRect(p.rect.u0, p.rect.u1, p.rect.v0, p.rect.v1);
   for (auto& axis : byAxis) axis.clear();
+  std::array<std::size_t, 3> sizes{};
+  for (const Found& f : found) ++sizes[std::size_t(f.axis)];
+  for (std::size_t a = 0; a < 3; ++a) byAxis[a].reserve(sizes[a]);
   for (OccluderPlane& plane : all) {
     plane.Finish();
     byAxis[std::size_t(plane.Axis())].push_back(std::move(plane));
