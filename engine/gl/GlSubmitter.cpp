@@ -105,17 +105,7 @@ int GlSubmitter::Submit(const FrameDraw& frame, const GlTextures& textures) {
   UseProgram(frame.view);
   gl_->glBindVertexArray(vao_);
   int calls = DrawBatches(frame.batches, frame, textures);
-  if (!frame.stream.empty()) {
-    if (!streamVao_) {
-      gl_->glGenVertexArrays(1, &streamVao_);
-      gl_->glGenBuffers(1, &streamVbo_);
-    }
-    gl_->glBindVertexArray(streamVao_);
-    gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.stream.size() * sizeof(PanelVertex)),
-                      frame.stream.data(), GL_STREAM_DRAW);
-    SetupPanelAttributes(*gl_);
-  }
+  if (!frame.stream.empty()) UploadStream(frame.stream);
   GLuint bound = frame.stream.empty() ? vao_ : streamVao_;
   auto bind = [&](GLuint vao) {
     if (bound != vao) gl_->glBindVertexArray(vao);
@@ -153,18 +143,23 @@ void GlSubmitter::PrepareDrawing() {
   gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
   gl_->glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
   SetTextureParameters(*gl_, 1);
+  const PanelVertex point[3] = {};  // three corners on one point
+  UploadStream(point);
+  gl_->glDrawArrays(GL_TRIANGLES, 0, 3);
+  gl_->glFlush();
+  gl_->glDeleteTextures(1, &texture);
+}
+
+void GlSubmitter::UploadStream(std::span<const PanelVertex> vertices) {
   if (!streamVao_) {
     gl_->glGenVertexArrays(1, &streamVao_);
     gl_->glGenBuffers(1, &streamVbo_);
   }
   gl_->glBindVertexArray(streamVao_);
   gl_->glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  const PanelVertex point[3] = {};  // three corners on one point
-  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof point), point, GL_STREAM_DRAW);
+  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PanelVertex)),
+                    vertices.data(), GL_STREAM_DRAW);
   SetupPanelAttributes(*gl_);
-  gl_->glDrawArrays(GL_TRIANGLES, 0, 3);
-  gl_->glFlush();
-  gl_->glDeleteTextures(1, &texture);
 }
 
 int GlSubmitter::DrawBatches(std::span<const PanelBatch> batches, const FrameDraw& frame,

@@ -32,6 +32,8 @@ class GlSubmitter {
  private:
   void UseProgram(const ViewSetup& view);
   void SetOffset(const std::array<double, 3>& offset);
+  // Puts `vertices` in the per-frame vertex buffer and leaves its vertex array bound.
+  void UploadStream(std::span<const PanelVertex> vertices);
   // Draws each of `batches` of the static geometry, bound already; returns the draw calls made.
   int DrawBatches(std::span<const PanelBatch> batches, const FrameDraw& frame,
                   const GlTextures& textures);

@@ -215,15 +215,13 @@ TextureImage LoadImageFile(const std::string& path) {
       Fail(path, "the picture is too large (" + SizeText(declared) + ")");
   }
   if (const std::string why = Incompleteness(name, reader.format()); !why.empty()) Fail(path, why);
-  // Qt's JPEG decoder writes into the image it is given when that has the size and format it
-  // decodes to, so the pixels land in the texture's own memory. At start-up the fresh pages of
-  // a decoder's own image and of a converted copy cost more than the decoding itself.
   TextureImage out;
-  if (declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg")) {
+  const bool jpeg =
+      declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg");
+  if (jpeg) {
+    out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
     QFile file(name);
-    uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
-    if (mapped) {
-      out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
+    if (uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr) {
       const bool decoded = DecodeColourJpeg(mapped, std::size_t(file.size()), declared.width(),
                                             declared.height(), out.rgba.data());
       file.unmap(mapped);
@@ -234,12 +232,13 @@ TextureImage LoadImageFile(const std::string& path) {
       }
     }
   }
+  // Qt's JPEG decoder writes into the image it is given when that has the size and format it
+  // decodes to, so the pixels land in the texture's own memory. At start-up the fresh pages of
+  // a decoder's own image and of a converted copy cost more than the decoding itself.
   QImage image;
-  if (declared.isValid() && (reader.format() == "jpeg" || reader.format() == "jpg")) {
-    out.rgba.resize(std::size_t(declared.width()) * std::size_t(declared.height()) * 4);
+  if (jpeg)
     image = QImage(out.rgba.data(), declared.width(), declared.height(), declared.width() * 4,
                    QImage::Format_RGB32);
-  }
   if (!reader.read(&image) || image.isNull()) {
     const std::string why = reader.errorString().toStdString();
     Fail(path, why.empty() ? std::string("the picture cannot be decoded") : why);
@@ -256,17 +255,10 @@ TextureImage LoadImageFile(const std::string& path) {
     for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
       std::uint32_t argb;
       std::memcpy(&argb, px + i, 4);
-      if constexpr (std::endian::native == std::endian::little) {
-        // Red and blue change places, as one word.
-        const std::uint32_t rgba =
-            ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16) | 0xFF000000u;
-        std::memcpy(px + i, &rgba, 4);
-      } else {
-        px[i] = std::uint8_t(argb >> 16);
-        px[i + 1] = std::uint8_t(argb >> 8);
-        px[i + 2] = std::uint8_t(argb);
-        px[i + 3] = 255;
-      }
+      px[i] = std::uint8_t(argb >> 16);
+      px[i + 1] = std::uint8_t(argb >> 8);
+      px[i + 2] = std::uint8_t(argb);
+      px[i + 3] = 255;
     }
     return out;
   }

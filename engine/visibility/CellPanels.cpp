@@ -1,10 +1,8 @@
 #include "engine/visibility/CellPanels.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/visibility/PlaneAxes.h"
-#include "engine/visibility/PlanePoints.h"
 #include "engine/visibility/ViewVolume.h"
 
 namespace {
@@ -24,10 +22,6 @@ double BoxDistance(const std::array<double, 3>& eye, const Box3& box) {
 
 double PartDistance(const std::array<double, 3>& eye, const PanelPart& part) {
   return BoxDistance(eye, PartBounds(part));
-}
-
-double PartArea(const PanelPart& part) {
-  return std::abs(TwiceSignedArea(part.points.data(), part.count)) / 2;
 }
 }  // namespace
 

@@ -133,15 +133,7 @@ bool HiddenPastOpening(const PanelPart& part, const OccluderPlane& plane, const 
     if (corners < 0) return false;
     if (corners < 3) return true;  // no sight line through the opening meets the part
   }
-  Box3 bounds;
-  const std::size_t pa = std::size_t(seen.axis), pu = std::size_t(kU[seen.axis]),
-                    pv = std::size_t(kV[seen.axis]);
-  const Rect2 r = PointBounds(seen.points.data(), seen.count);
-  bounds.lo[pa] = bounds.hi[pa] = seen.coord;
-  bounds.lo[pu] = r.u0;
-  bounds.hi[pu] = r.u1;
-  bounds.lo[pv] = r.v0;
-  bounds.hi[pv] = r.v1;
+  const Box3 bounds = PartBounds(seen);
   // The planes nearest the eye first: the facade beside the hole, not the walls below it.
   constexpr long kMostTried = 8;
   for (int b = 0; b < 3; ++b) {
@@ -203,9 +195,6 @@ bool ShadowCovered(const PanelPart& part, const OccluderPlane& plane, int lineAx
   return true;
 }
 
-double PartArea(const PanelPart& part) {
-  return std::abs(TwiceSignedArea(part.points.data(), part.count)) / 2;
-}
 }  // namespace
 
 CornerOcclusion::Verdict CornerOcclusion::Test(const Box3& box, const OccluderPlane& one,
@@ -253,7 +242,6 @@ void CornerOcclusion::Drop(const ViewSetup& view, const StillPlanes& still,
                            const std::vector<PanelGroup>& groups, const std::vector<bool>& mobile,
                            std::vector<PanelHit>& hits, FrameScratch& scratch) {
   cuts_.clear();
-  constexpr double kWorthClipping = 0.6;  // as for the parts seen through openings
   const double leastSolid = kLeastPixels * view.pixelX * view.pixelY;
   std::size_t kept = 0;
   for (std::size_t h = 0; h < hits.size(); ++h) {
@@ -263,13 +251,9 @@ void CornerOcclusion::Drop(const ViewSetup& view, const StillPlanes& still,
       hits[kept++] = hit;
       continue;
     }
-    Box3 box = BoundsOf((*groups[g].panels)[std::size_t(hit.panel)]);
+    const Box3 box = BoundsOf((*groups[g].panels)[std::size_t(hit.panel)], groups[g].position);
     double extent[3];
-    for (std::size_t k = 0; k < 3; ++k) {
-      box.lo[k] += groups[g].position[k];
-      box.hi[k] += groups[g].position[k];
-      extent[k] = box.hi[k] - box.lo[k];
-    }
+    for (std::size_t k = 0; k < 3; ++k) extent[k] = box.hi[k] - box.lo[k];
     std::sort(extent, extent + 3);
     if (extent[1] * extent[2] < leastSolid * std::max(hit.distance, 1e-12)) {
       hits[kept++] = hit;

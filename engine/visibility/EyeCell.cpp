@@ -61,7 +61,7 @@ bool EyeCell::Build(const ViewSetup& view, const StillPlanes& still, const Movin
       for (const Rect2& open : openings) {
         if (openings_.size() == kMostOpenings) return false;
         openings_.emplace_back(view.eye, a, coord, open);
-        sides_.push_back(SidesOf(view, a, coord, open));
+        sides_.push_back(SidesOf(view, a, coord, openings_.back()));
       }
     }
   return true;
@@ -82,29 +82,15 @@ bool EyeCell::Hides(const Box3& whole, bool onePanel) const {
 }
 
 EyeCell::OpeningSides EyeCell::SidesOf(const ViewSetup& view, int a, double coord,
-                                       const Rect2& open) {
+                                       const RectangleCone& cone) {
   OpeningSides sides;
-  const auto& eye = view.eye;
-  if (std::abs(coord - eye[std::size_t(a)]) < kBeside) return sides;
-  const std::size_t u = std::size_t(kU[a]), v = std::size_t(kV[a]);
-  std::array<std::array<double, 3>, 4> corners{};
-  const double us[4] = {open.u0, open.u1, open.u1, open.u0};
-  const double vs[4] = {open.v0, open.v0, open.v1, open.v1};
+  if (std::abs(coord - view.eye[std::size_t(a)]) < kBeside) return sides;
   std::array<double, 3> centre{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    corners[i][std::size_t(a)] = coord - eye[std::size_t(a)];
-    corners[i][u] = us[i] - eye[u];
-    corners[i][v] = vs[i] - eye[v];
-    for (std::size_t k = 0; k < 3; ++k) centre[k] += corners[i][k];
-  }
-  for (std::size_t i = 0; i < 4; ++i) {
-    const auto& p = corners[i];
-    const auto& q = corners[(i + 1) % 4];
-    std::array<double, 3> n = {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2],
-                               p[0] * q[1] - p[1] * q[0]};
-    const double side = n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2];
-    if (side == 0) continue;  // an edge of no length: the other three bound the cone
-    if (side < 0) n = {-n[0], -n[1], -n[2]};
+  for (const auto& ray : cone.Rays())
+    for (std::size_t k = 0; k < 3; ++k) centre[k] += ray[k];
+  for (std::array<double, 3> n : cone.Sides()) {
+    // An edge of no length: the other three bound the cone.
+    if (n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2] == 0) continue;
     const double tilt = PixelTilt(n, view, 1.0);
     for (std::size_t k = 0; k < 3; ++k) n[k] += tilt * view.forward[k];
     sides.normals[std::size_t(sides.count++)] = n;

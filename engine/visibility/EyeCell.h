@@ -30,7 +30,8 @@ class EyeCell {
     int count = 0;
     std::array<std::array<double, 3>, 4> normals{};
   };
-  static OpeningSides SidesOf(const ViewSetup& view, int axis, double coord, const Rect2& open);
+  static OpeningSides SidesOf(const ViewSetup& view, int axis, double coord,
+                              const RectangleCone& cone);
 
   Box3 cell_;
   std::vector<RectangleCone> openings_;  // the sight lines through each

@@ -6,20 +6,21 @@
 
 #include "engine/visibility/PanelGeometry.h"
 #include "engine/visibility/PlaneAxes.h"
+#include "engine/visibility/Rect2.h"
 
 namespace {
-// Each panel's rectangle into the plane across the axis in which it is flat, one plane per
-// (axis, coordinate), with the group's position added.
-template <typename FindPlane>
-void AddPanelRects(const std::vector<PanelRecord>& panels, const std::array<double, 3>& pos,
-                   FindPlane&& planeAt) {
+// Each panel's rectangle in the plane across the axis in which it is flat, with the group's
+// position added: `take(axis, coordinate, rectangle)`.
+template <typename Take>
+void ForEachPanelRect(const std::vector<PanelRecord>& panels, const std::array<double, 3>& pos,
+                      Take&& take) {
   for (const PanelRecord& panel : panels) {
     const PanelBounds b = BoundsOf(panel);
     for (int a = 0; a < 3; ++a) {
       if (b.lo[a] != b.hi[a]) continue;
       const int u = kU[a], v = kV[a];
-      planeAt(a, b.lo[a] + pos[a])
-          .AddRect(b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]);
+      take(a, b.lo[a] + pos[a],
+           Rect2{b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]});
       break;
     }
   }
@@ -72,19 +73,11 @@ void StillPlanes::Build(const std::vector<PanelGroup>& groups,
   };
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (moving[g]) continue;
-    const auto& pos = builtAt[g];
-    for (const PanelRecord& panel : *groups[g].panels) {
-      const PanelBounds b = BoundsOf(panel);
-      for (int a = 0; a < 3; ++a) {
-        if (b.lo[a] != b.hi[a]) continue;
-        const int u = kU[a], v = kV[a];
-        const std::int32_t plane = planeOf(a, b.lo[a] + pos[a]);
-        ++found[std::size_t(plane)].count;
-        placed.push_back(
-            {plane, {b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]}});
-        break;
-      }
-    }
+    ForEachPanelRect(*groups[g].panels, builtAt[g], [&](int a, double coord, const Rect2& r) {
+      const std::int32_t plane = planeOf(a, coord);
+      ++found[std::size_t(plane)].count;
+      placed.push_back({plane, r});
+    });
   }
   std::vector<OccluderPlane> all;
   all.reserve(found.size());
@@ -115,30 +108,21 @@ void StillPlanes::Change(const std::vector<PanelGroup>& groups,
   std::vector<std::pair<int, double>> touched;
   for (std::size_t g = 0; g < groups.size() && g < removing.size(); ++g) {
     if (!removing[g]) continue;
-    const auto& pos = from[g];
-    for (const PanelRecord& panel : *groups[g].panels) {
-      const PanelBounds b = BoundsOf(panel);
-      for (int a = 0; a < 3; ++a) {
-        if (b.lo[a] != b.hi[a]) continue;
-        const int u = kU[a], v = kV[a];
-        const double coord = b.lo[a] + pos[a];
-        auto& planes = byAxis[std::size_t(a)];
-        const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
-        if (it != planes.end() && it->Coord() == coord &&
-            it->RemoveRect(b.lo[u] + pos[u], b.hi[u] + pos[u], b.lo[v] + pos[v], b.hi[v] + pos[v]))
-          touched.emplace_back(a, coord);
-        break;
-      }
-    }
+    ForEachPanelRect(*groups[g].panels, from[g], [&](int a, double coord, const Rect2& r) {
+      auto& planes = byAxis[std::size_t(a)];
+      const auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
+      if (it != planes.end() && it->Coord() == coord && it->RemoveRect(r.u0, r.u1, r.v0, r.v1))
+        touched.emplace_back(a, coord);
+    });
   }
   for (std::size_t g = 0; g < groups.size() && g < adding.size(); ++g) {
     if (!adding[g]) continue;
-    AddPanelRects(*groups[g].panels, to[g], [&](int a, double coord) -> OccluderPlane& {
+    ForEachPanelRect(*groups[g].panels, to[g], [&](int a, double coord, const Rect2& r) {
       auto& planes = byAxis[std::size_t(a)];
       auto it = std::lower_bound(planes.begin(), planes.end(), coord, ByCoord);
       if (it == planes.end() || it->Coord() != coord) it = planes.emplace(it, a, coord);
+      it->AddRect(r.u0, r.u1, r.v0, r.v1);
       touched.emplace_back(a, coord);
-      return *it;
     });
   }
   std::sort(touched.begin(), touched.end());
@@ -167,10 +151,12 @@ void MovingPlanes::Build(const std::vector<PanelGroup>& groups, const std::vecto
         box.hi[a] = std::max(box.hi[a], b.hi[a] + position[a]);
       }
     }
-    AddPanelRects(*groups[g].panels, position, [&](int a, double coord) -> OccluderPlane& {
-      for (OccluderPlane& plane : planes)
-        if (plane.Axis() == a && plane.Coord() == coord) return plane;
-      return planes.emplace_back(a, coord);
+    ForEachPanelRect(*groups[g].panels, position, [&](int a, double coord, const Rect2& r) {
+      auto it = std::find_if(planes.begin(), planes.end(), [&](const OccluderPlane& plane) {
+        return plane.Axis() == a && plane.Coord() == coord;
+      });
+      OccluderPlane& plane = it != planes.end() ? *it : planes.emplace_back(a, coord);
+      plane.AddRect(r.u0, r.u1, r.v0, r.v1);
     });
   }
   for (OccluderPlane& plane : planes) plane.Finish();

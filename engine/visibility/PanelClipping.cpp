@@ -160,11 +160,12 @@ Box3 PartBounds(const PanelPart& part) {
   return box;
 }
 
+double PartArea(const PanelPart& part) {
+  return std::abs(TwiceSignedArea(part.points.data(), part.count)) / 2;
+}
+
 void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
                  std::vector<PanelHit>& out) {
-  // Drawn whole, a panel joins its neighbours in ranges and stacks; clipped, it is drawn on
-  // its own. Only a clip that leaves out much of the panel is worth that.
-  constexpr double kWorthClipping = 0.6;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     PanelHit& hit = out[i];
@@ -172,8 +173,7 @@ void SettleParts(const ViewSetup& view, std::vector<PanelPart>& parts,
       PanelPart& clip = parts[std::size_t(hit.clip)];
       DropStraightCorners(clip);
       if (!MayCoverAPixel(PartBounds(clip), view)) continue;
-      const double area = std::abs(TwiceSignedArea(clip.points.data(), clip.count)) / 2;
-      if (area >= kWorthClipping * clip.panelArea || ReachesNearPlane(clip, view)) hit.clip = -1;
+      if (PartArea(clip) >= kWorthClipping * clip.panelArea || ReachesNearPlane(clip, view)) hit.clip = -1;
     }
     out[kept++] = hit;
   }

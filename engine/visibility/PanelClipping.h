@@ -61,6 +61,11 @@ int CutToView(PanelPart& part, const ViewSetup& view);
 PanelPart WholePart(const Box3& flat);
 // The flat box that bounds a part: its corners' rectangle, in the part's plane.
 Box3 PartBounds(const PanelPart& part);
+// The area of a part, in square units of its plane.
+double PartArea(const PanelPart& part);
+// Drawn whole, a panel joins its neighbours in ranges and stacks; cut, it is drawn on its own.
+// Only a cut that leaves out more of the panel than this share of it is worth that.
+constexpr double kWorthClipping = 0.6;
 
 // Grows `into` to the convex hull of both parts (of one panel), or to their bounding
 // rectangle where the hull has more corners than a part holds: either holds all of both.

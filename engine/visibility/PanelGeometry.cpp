@@ -46,3 +46,12 @@ PanelBounds BoundsOf(const PanelRecord& p) {
   }
   return box;
 }
+
+PanelBounds BoundsOf(const PanelRecord& p, const std::array<double, 3>& at) {
+  PanelBounds box = BoundsOf(p);
+  for (std::size_t k = 0; k < 3; ++k) {
+    box.lo[k] += at[k];
+    box.hi[k] += at[k];
+  }
+  return box;
+}

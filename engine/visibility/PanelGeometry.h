@@ -21,3 +21,5 @@ PanelVertex PanelPoint(const PanelRecord& panel, double x, double y, double z);
 
 using PanelBounds = Box3;
 PanelBounds BoundsOf(const PanelRecord& panel);
+// The same, with the panel's group standing at `at`.
+PanelBounds BoundsOf(const PanelRecord& panel, const std::array<double, 3>& at);

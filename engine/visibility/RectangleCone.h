@@ -22,6 +22,10 @@ class RectangleCone {
   // the first that parts it from the box.
   static bool Misses(const Point& eye, int axis, double coord, const Rect2& rect,
                      const Point& lo, const Point& hi);
+  // The rays from the eye to the rectangle's corners, round its edge, and the normals of the
+  // planes through the eye and each edge, facing into the cone (zero for an edge of no length).
+  const std::array<Point, 4>& Rays() const { return frame_.rays; }
+  const std::array<Point, 4>& Sides() const { return frame_.sides; }
 
  private:
   struct Axis {

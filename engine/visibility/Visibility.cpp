@@ -139,12 +139,7 @@ void Visibility::DropBehindOpenBox(const std::vector<Group>& groups, std::vector
     if (hit.clip >= 0) {
       part = clips_[std::size_t(hit.clip)];
     } else {
-      Box3 box = BoundsOf((*groups[g].panels)[std::size_t(hit.panel)]);
-      for (std::size_t k = 0; k < 3; ++k) {
-        box.lo[k] += groups[g].position[k];
-        box.hi[k] += groups[g].position[k];
-      }
-      part = WholePart(box);
+      part = WholePart(BoundsOf((*groups[g].panels)[std::size_t(hit.panel)], groups[g].position));
     }
     const int count =
         openBox_.Hide(part.axis, part.coord, part.points.data(), part.count, strips);
